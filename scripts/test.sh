@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the test suite,
+# the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+# run of every fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+fuzz_seconds=${SCRIVALA_FUZZ_SECONDS:-30}
+
+bash scripts/install-deps.sh
+
+echo "== build and test"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVALA_WERROR=ON
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
+
+echo "== sanitizer build and test"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIVALA_SANITIZE=ON -DSCRIVALA_BENCH=OFF -DSCRIVALA_WERROR=ON
+cmake --build build-asan -j"$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j"$jobs" --timeout 600)
+
+echo "== fuzzers"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DSCRIVALA_FUZZ=ON -DSCRIVALA_GUI=OFF -DSCRIVALA_TESTS=OFF -DSCRIVALA_BENCH=OFF
+cmake --build build-fuzz -j"$jobs"
+shopt -s nullglob
+for fuzzer in build-fuzz/fuzz/fuzz_*; do
+  name=$(basename "$fuzzer")
+  corpus="$root/fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  seeds=()
+  [ -d "$corpus" ] && seeds=("$corpus")
+  echo "-- $name for ${fuzz_seconds}s"
+  "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 12
+  rm -rf "$work"
+done
+echo "== all tests passed"
