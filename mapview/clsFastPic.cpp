@@ -8,7 +8,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace scrivala {
 
@@ -18,12 +17,15 @@ constexpr double Pi = 3.14159265359;
 constexpr double DegreesPerRadian = 57.2957795131;
 
 // Index of the last pixel of a box side, from its size as the window measures it.
+// A side of more than 2^30 pixels is taken as that long, which leaves every loop
+// over pixel indexes room to end.
 int32_t LastIndex(float size)
 {
+    constexpr double Longest = 1 << 30;
     const double last = RoundHalfEven(static_cast<double>(size) - 1);
     if (!(last >= -1))
         return -1;
-    return static_cast<int32_t>(std::min(last, static_cast<double>(std::numeric_limits<int32_t>::max())));
+    return static_cast<int32_t>(std::min(last, Longest));
 }
 
 // Nearest whole number of a value known to lie well inside the 32-bit range.
