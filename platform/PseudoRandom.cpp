@@ -9,7 +9,10 @@ PseudoRandom::PseudoRandom()
     Randomize();
 }
 
-PseudoRandom::PseudoRandom(uint32_t seed) : engine_(seed) { }
+PseudoRandom::PseudoRandom(uint32_t seed)
+    : engine_(seed)
+{
+}
 
 void PseudoRandom::Randomize()
 {

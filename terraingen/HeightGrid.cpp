@@ -8,7 +8,10 @@
 
 namespace scrivala {
 
-HeightGrid::HeightGrid() : heights_(static_cast<std::size_t>(Size * Size), 0.0) { }
+HeightGrid::HeightGrid()
+    : heights_(static_cast<std::size_t>(Size * Size), 0.0)
+{
+}
 
 double HeightGrid::Height(int x, int y) const
 {

@@ -21,7 +21,7 @@ public:
     // Rewrites every point: four random corners in [0, 256), then nine
     // diamond-square passes whose noise amplitude is 2^(n + rough) in the pass of
     // step 2^n. Returns false when rough is not finite or the heights overflow
-    // a 64-bit float (a roughness above about 1000); the heights are then of no use.
+    // a 64-bit float (a roughness above about 1014); the heights are then of no use.
     bool Generate(double rough, RandomSource& rnd);
 
 private:

@@ -61,8 +61,8 @@ frmMain::frmMain(std::string appPath, RandomSource* random, QWidget* parent)
     txtRoughness = new QLineEdit(QStringLiteral("0"), fraOptions);
     txtRoughness->setObjectName(QStringLiteral("txtRoughness"));
     txtRoughness->setGeometry(twips(1080, 210, 495, 285));
-    txtRoughness->setToolTip(QStringLiteral(
-        "Rough > 0 Will result in a rougher map; Rough < 0 Will result in a near flat map."));
+    txtRoughness->setToolTip(
+        QStringLiteral("Rough > 0 Will result in a rougher map; Rough < 0 Will result in a near flat map."));
 
     chkNormalize = new QCheckBox(QStringLiteral("Normalize:"), fraOptions);
     chkNormalize->setObjectName(QStringLiteral("chkNormalize"));
@@ -111,7 +111,8 @@ void frmMain::cmdGen_Click()
     const QString text = txtRoughness->text();
     const auto rough = RoughnessValue(text);
     if (!rough) {
-        MsgBox("The roughness \"" + text.toLocal8Bit().toStdString() + "\" is not a number.", vbExclamation, "Gen Map", this);
+        MsgBox("The roughness \"" + text.toLocal8Bit().toStdString() + "\" is not a number.", vbExclamation, "Gen Map",
+            this);
         return;
     }
     random_.Randomize();

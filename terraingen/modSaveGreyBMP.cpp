@@ -107,8 +107,7 @@ std::string LoadBmpTemplate(const std::string& path, BmpHeader& gBmpData)
     if (got != read.size()) {
         if (std::ferror(file.get()))
             return errorText(errno);
-        return "The template holds " + std::to_string(got) + " bytes instead of " + std::to_string(BmpHeaderSize)
-            + ".";
+        return "The template holds " + std::to_string(got) + " bytes instead of " + std::to_string(BmpHeaderSize) + ".";
     }
     gBmpData = read;
     return "1";
@@ -130,7 +129,7 @@ std::string SaveGreyBmp(const std::string& path, const BmpHeader& gBmpData, cons
 {
     // The new file is written beside the old one and renamed over it, so the
     // user keeps the old file if anything goes wrong before the rename.
-    struct stat old {};
+    struct stat old { };
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     // A file the user may not write stays as it is, as it would if written in place.
     if (replacing && S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) != 0)

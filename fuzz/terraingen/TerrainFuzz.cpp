@@ -13,7 +13,11 @@ namespace {
 
 class BytesRandom final : public scrivala::RandomSource {
 public:
-    BytesRandom(const uint8_t* data, std::size_t size) : data_(data), size_(size) { }
+    BytesRandom(const uint8_t* data, std::size_t size)
+        : data_(data)
+        , size_(size)
+    {
+    }
     void Randomize() override { }
     float Rnd() override
     {

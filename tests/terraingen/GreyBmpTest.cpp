@@ -84,8 +84,9 @@ class GreyBmpFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("greybmp-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path()
+            / ("greybmp-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -158,8 +159,7 @@ TEST_F(GreyBmpFiles, ReplacesALongerFileWholeAndKeepsItsMode)
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(SaveGreyBmp(path, GreyBmpHeader(), pattern()), "1");
     EXPECT_EQ(readAll(path), GreyBmpBytes(GreyBmpHeader(), pattern()));
-    EXPECT_EQ(fs::status(path).permissions(),
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(entries(), 1u);
 }
 

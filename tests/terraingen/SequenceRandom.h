@@ -11,7 +11,10 @@ namespace scrivala::test {
 // and the reseeds.
 class SequenceRandom final : public RandomSource {
 public:
-    explicit SequenceRandom(std::vector<float> values = { 0.0f }) : values_(std::move(values)) { }
+    explicit SequenceRandom(std::vector<float> values = { 0.0f })
+        : values_(std::move(values))
+    {
+    }
 
     void Randomize() override { ++reseeds; }
     float Rnd() override

@@ -126,7 +126,8 @@ TEST(DunmereWindow, MissingTemplateStopsTheStart)
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].title, "Error loading");
     EXPECT_EQ(dialogs.boxes[0].style, vbOKOnly + vbCritical);
-    EXPECT_EQ(dialogs.boxes[0].prompt, "Error loading Bitmap templat!\r\nNo such file or directory\r\nUnable to continue.");
+    EXPECT_EQ(
+        dialogs.boxes[0].prompt, "Error loading Bitmap templat!\r\nNo such file or directory\r\nUnable to continue.");
 }
 
 TEST(DunmereWindow, RoughnessIsReadInTheUsersLocaleOrWithAPoint)
@@ -136,8 +137,15 @@ TEST(DunmereWindow, RoughnessIsReadInTheUsersLocaleOrWithAPoint)
         std::optional<double> value;
     };
     const Case cases[] = {
-        { "0", 0.0 }, { " 1.5 ", 1.5 }, { "-2", -2.0 }, { "1e2", 100.0 }, { "", std::nullopt },
-        { "abc", std::nullopt }, { "1.5x", std::nullopt }, { "nan", std::nullopt }, { "inf", std::nullopt },
+        { "0", 0.0 },
+        { " 1.5 ", 1.5 },
+        { "-2", -2.0 },
+        { "1e2", 100.0 },
+        { "", std::nullopt },
+        { "abc", std::nullopt },
+        { "1.5x", std::nullopt },
+        { "nan", std::nullopt },
+        { "inf", std::nullopt },
         { "1e999", std::nullopt },
     };
     for (const auto& c : cases)
@@ -190,8 +198,9 @@ TEST_F(Dunmere, RoughnessThatIsNotANumberLeavesThePicture)
         const char* prompt;
     } cases[] = {
         { "rough", "The roughness \"rough\" is not a number." },
-        { "2000", "The roughness 2000 is too large: the heights no longer fit in a number. Choose a smaller "
-                  "roughness." },
+        { "2000",
+            "The roughness 2000 is too large: the heights no longer fit in a number. Choose a smaller "
+            "roughness." },
     };
     for (const auto& c : cases) {
         dialogs_.boxes.clear();
