@@ -45,6 +45,21 @@ HResult convertArguments(const MemberInfo& member, std::span<Variant> args, std:
     return hr::kOk;
 }
 
+// A by-reference argument that the member changed goes back in the type of the
+// caller's variable when it converts, else in the parameter's type.
+Variant backToCallersType(const Variant& value, VarType callers)
+{
+    if (callers == VarType::Empty || callers == VarType::Missing || callers == value.Type())
+        return value;
+    try {
+        return value.ConvertTo(callers);
+    } catch (const ComError&) {
+        return value;
+    } catch (const OverflowError&) {
+        return value;
+    }
+}
+
 } // namespace
 
 HResult DispInvoke(const InterfaceInfo& info, std::string_view source, DispId id, InvokeKind kind,
@@ -59,11 +74,12 @@ HResult DispInvoke(const InterfaceInfo& info, std::string_view source, DispId id
         if (const HResult check = convertArguments(*member, args, converted); Failed(check))
             return check;
 
+        const std::vector<Variant> passed = converted;
         Variant returned = handler(*member, converted);
 
         for (std::size_t i = 0; i < args.size(); ++i)
-            if (args[i].IsByRef() && member->params[i].byRef && !converted[i].IsMissing())
-                args[i].Store(converted[i]);
+            if (args[i].IsByRef() && member->params[i].byRef && converted[i] != passed[i])
+                args[i].Store(backToCallersType(converted[i], args[i].Type()));
         if (result)
             *result = member->result == VarType::Empty ? Variant() : returned.ConvertTo(member->result);
         return hr::kOk;

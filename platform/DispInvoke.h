@@ -3,7 +3,7 @@
 // The standard way for a component to serve late-bound calls from its type
 // information: the call is checked against the member's description, each
 // argument converted to its parameter's type, the member run, by-reference
-// arguments copied back to the caller, and every failure turned into a result
+// arguments that the member changed copied back to the caller, and every failure turned into a result
 // code (with ErrorInfo for an error the member raised). Nothing is thrown.
 
 #include "platform/ComError.h"

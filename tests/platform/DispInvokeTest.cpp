@@ -64,6 +64,19 @@ TEST_F(DispInvokeTest, CopiesByReferenceArgumentsBack)
     Variant index(int32_t{4});
     ASSERT_EQ(Invoke(1, InvokeKind::Method, {Variant::Ref(name), Variant::Ref(index)}), hr::kOk);
     EXPECT_EQ(name, Variant("changed"));
+    // An argument the member left alone keeps its own type.
+    EXPECT_EQ(index, Variant(int32_t{4}));
+
+    // A changed one goes back in the caller's type where it converts.
+    Variant number(1.0);
+    std::vector<Variant> numberArgs{Variant::Ref(number), Variant(int16_t{4})};
+    ASSERT_EQ(DispInvoke(info, "Sample", 1, InvokeKind::Method, numberArgs, nullptr, nullptr,
+                         [](const MemberInfo&, std::span<Variant> converted) {
+                             converted[0].Store("2.5");
+                             return Variant();
+                         }),
+              hr::kOk);
+    EXPECT_EQ(number, Variant(2.5));
 
     Variant byValue("Range");
     std::vector<Variant> args{byValue, Variant(int16_t{4})};

@@ -72,6 +72,22 @@ TEST(PlovikProperties, FillRecordsEveryValueItShows)
     EXPECT_FALSE(host.ValueBox(27)->isEnabled());
 }
 
+TEST(PlovikProperties, RowThatAlreadyShowsItsValueWritesNothing)
+{
+    GridHost host;
+    host.Fill({{"Range", "30"}, {"Power", "1"}});
+    ProfileText text = host.Exchange();
+    text.DeleteKey("Properties", "Range");
+    host.folder.Write("PropMain.ini", text.Text());
+
+    host.UpdateProps();
+    EXPECT_EQ(host.Key("Range"), std::nullopt);
+
+    host.LoadText(0, "Range", "31");
+    host.UpdateProps();
+    EXPECT_EQ(host.Key("Range"), "31");
+}
+
 TEST(PlovikProperties, ObjectFilledWhileScrolledDownKeepsTheValuesOfItsHiddenRows)
 {
     GridHost host;
@@ -176,7 +192,7 @@ TEST(PlovikProperties, LoadDataTakesItsArgumentsByReferenceAndReturnsZero)
                                                              Variant::Ref(kind)});
     EXPECT_EQ(result, Variant(int16_t{0}));
     EXPECT_EQ(name, Variant("Range"));
-    EXPECT_EQ(value.Type(), VarType::Text);
+    EXPECT_EQ(value, Variant(30.0));
 
     host.UpdateProps();
     EXPECT_EQ(host.Key("Range"), "30");
