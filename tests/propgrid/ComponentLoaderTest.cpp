@@ -2,6 +2,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ProfileText.h"
+#include "tests/propgrid/ErrorNumber.h"
 #include "tests/propgrid/GridHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -16,14 +17,9 @@ class ComponentLoaderTest : public ::testing::Test {
 protected:
     static std::string libraryPath() { return std::filesystem::canonical(test::GridLibrary()).string(); }
 
-    int createError(const ComponentLoader& loader, std::string_view progId) const
+    static int createError(const ComponentLoader& loader, std::string_view progId)
     {
-        try {
-            loader.CreateObject(progId);
-        } catch (const ComError& e) {
-            return e.Number();
-        }
-        return 0;
+        return test::ErrorNumber([&] { loader.CreateObject(progId); });
     }
 
     test::TempFolder folder;

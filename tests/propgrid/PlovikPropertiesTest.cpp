@@ -1,3 +1,4 @@
+#include "tests/propgrid/ErrorNumber.h"
 #include "tests/propgrid/GridHost.h"
 
 #include <QTest>
@@ -9,16 +10,6 @@ using test::BotProperties;
 using test::ExpectedEntries;
 using test::GridHost;
 using test::Property;
-
-int errorNumber(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const ComError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST(PlovikProperties, NewControlShowsEveryRowEmpty)
 {
@@ -165,9 +156,9 @@ TEST(PlovikProperties, LoadDataOutsideTheTableFailsWithTheSubscriptError)
 {
     GridHost host;
     host.ResetProps();
-    EXPECT_EQ(errorNumber([&] { host.LoadText(51, "Late", "v"); }), 9);
-    EXPECT_EQ(errorNumber([&] { host.LoadText(-1, "Early", "v"); }), 9);
-    EXPECT_EQ(errorNumber([&] { host.Grid().Call(dispidLoadData, {"Three", int16_t{3}, "v", int16_t{9}, int16_t{1}}); }),
+    EXPECT_EQ(test::ErrorNumber([&] { host.LoadText(51, "Late", "v"); }), 9);
+    EXPECT_EQ(test::ErrorNumber([&] { host.LoadText(-1, "Early", "v"); }), 9);
+    EXPECT_EQ(test::ErrorNumber([&] { host.Grid().Call(dispidLoadData, {"Three", int16_t{3}, "v", int16_t{9}, int16_t{1}}); }),
               9);
     host.UpdateProps();
     // Only entry 3's name was stored: its row shows the name and leaves its value controls as they were.
@@ -205,10 +196,10 @@ TEST(PlovikProperties, LoadDataTakesItsArgumentsByReferenceAndReturnsZero)
 TEST(PlovikProperties, WrongCallsReportTheirErrors)
 {
     GridHost host;
-    EXPECT_EQ(errorNumber([&] { host.Grid().Call(0x60030099); }), 438);
-    EXPECT_EQ(errorNumber([&] { host.Grid().Call(dispidSetINI, {"only one"}); }), 450);
-    EXPECT_EQ(errorNumber([&] { host.Grid().Call(dispidLoadData, {"N", "x", "v", int16_t{0}, int16_t{1}}); }), 13);
-    EXPECT_EQ(errorNumber([&] { host.Grid().Call(dispidLoadData, {"N", 70000, "v", int16_t{0}, int16_t{1}}); }), 6);
+    EXPECT_EQ(test::ErrorNumber([&] { host.Grid().Call(0x60030099); }), 438);
+    EXPECT_EQ(test::ErrorNumber([&] { host.Grid().Call(dispidSetINI, {"only one"}); }), 450);
+    EXPECT_EQ(test::ErrorNumber([&] { host.Grid().Call(dispidLoadData, {"N", "x", "v", int16_t{0}, int16_t{1}}); }), 13);
+    EXPECT_EQ(test::ErrorNumber([&] { host.Grid().Call(dispidLoadData, {"N", 70000, "v", int16_t{0}, int16_t{1}}); }), 6);
     EXPECT_EQ(host.Grid().IdOfName("loaddata"), dispidLoadData);
 }
 

@@ -1,20 +1,11 @@
 #include "platform/ComError.h"
 #include "propgrid/PropertyTable.h"
+#include "tests/propgrid/ErrorNumber.h"
 
 #include <gtest/gtest.h>
 
 namespace scrivala {
 namespace {
-
-int errorNumber(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const ComError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST(PropertyTable, LoadDataStoresNameSlotKindAndHotIndex)
 {
@@ -47,15 +38,15 @@ TEST(PropertyTable, HotIndexIsTheLeadingNumberOfItsText)
 TEST(PropertyTable, OutOfRangeIndexStoresNothingAndSlotOutOfRangeOnlyTheName)
 {
     PropertyTable table;
-    EXPECT_EQ(errorNumber([&] { table.LoadData("X", 51, "v", 0, 1, std::nullopt); }), 9);
-    EXPECT_EQ(errorNumber([&] { table.LoadData("X", -1, "v", 0, 1, std::nullopt); }), 9);
+    EXPECT_EQ(test::ErrorNumber([&] { table.LoadData("X", 51, "v", 0, 1, std::nullopt); }), 9);
+    EXPECT_EQ(test::ErrorNumber([&] { table.LoadData("X", -1, "v", 0, 1, std::nullopt); }), 9);
     EXPECT_EQ(table.FirstUnnamed(), 0);
 
-    EXPECT_EQ(errorNumber([&] { table.LoadData("Three", 3, "v", 9, 1, std::nullopt); }), 9);
+    EXPECT_EQ(test::ErrorNumber([&] { table.LoadData("Three", 3, "v", 9, 1, std::nullopt); }), 9);
     EXPECT_EQ(table.PropNames(3), "Three");
     EXPECT_EQ(table.PropTypes(3), "");
     EXPECT_EQ(table.PropLists(3, PropertyTable::kHotSlot), "");
-    EXPECT_EQ(errorNumber([&] { table.LoadData("Three", 3, "v", -1, 1, std::nullopt); }), 9);
+    EXPECT_EQ(test::ErrorNumber([&] { table.LoadData("Three", 3, "v", -1, 1, std::nullopt); }), 9);
 }
 
 TEST(PropertyTable, FirstUnnamedAndClear)
