@@ -28,7 +28,7 @@ public:
     // The folder of the running program.
     static std::string ProgramFolder();
 
-    // The object's late-bound interface. Throws ComError (429 "ActiveX component
+    // The object's late-bound interface. Throws ComError (429 "Component
     // can't create object" and the result code) when no library serves the ProgID
     // or the library fails to make the object.
     ComPtr<Dispatch> CreateObject(std::string_view progId) const;

@@ -152,8 +152,6 @@ void PlovikProperties::ResetProps()
         cboPropValue[r]->clear();
         cboPropValue[r]->setEditText(QString());
     }
-    mIniFile.clear();
-    mObjectType.clear();
     gIni().INIDeleteSection("Properties");
     gIni().INIDeleteSection("FileData");
 }
