@@ -275,14 +275,30 @@ void PlovikProperties::propertyChanged(std::string_view name)
 void PlovikProperties::txtPropValue_Change(int Index)
 {
     const auto r = static_cast<std::size_t>(Index);
-    if (!txtPropName[r]->text().isEmpty())
-        gIni().INIWriteString("Properties", stdText(txtPropName[r]->text()), stdText(txtPropValue[r]->text()));
+    if (txtPropName[r]->text().isEmpty())
+        return;
+    const std::string text = stdText(txtPropValue[r]->text());
+    gIni().INIWriteString("Properties", stdText(txtPropName[r]->text()), text);
+    // The entry keeps what was typed, so scrolling the row away and back shows the edit
+    // instead of the value first loaded.
+    if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries) {
+        const std::string& kind = mTable.PropTypes(entry);
+        if (kind == "1" || kind == "3")
+            mTable.PropLists(entry, 0, text);
+    }
 }
 
 void PlovikProperties::cboPropValue_Change(int Index)
 {
     const auto r = static_cast<std::size_t>(Index);
-    gIni().INIWriteString("Properties", stdText(txtPropName[r]->text()), stdText(cboPropValue[r]->currentText()));
+    const QString text = cboPropValue[r]->currentText();
+    gIni().INIWriteString("Properties", stdText(txtPropName[r]->text()), stdText(text));
+    // A list row keeps the item chosen or typed as its preselection.
+    if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries && mTable.PropTypes(entry) == "2") {
+        const int item = cboPropValue[r]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (item >= 0)
+            mTable.PropLists(entry, PropertyTable::kHotSlot, std::to_string(item));
+    }
 }
 
 void PlovikProperties::cmdOpen_Click(int Index)

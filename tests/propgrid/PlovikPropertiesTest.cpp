@@ -133,10 +133,13 @@ TEST(PlovikProperties, TypingIntoAValueBoxWritesTheRowAtEveryKey)
     EXPECT_EQ(host.Key("Proxy Dist"), "25");
     EXPECT_EQ(host.Key("Direction"), "45");
 
-    // Typing leaves the table alone: scrolled back, the row shows and writes the loaded value.
+    // The edits stay with their entries: scrolled back and down again, the rows show them.
     host.ScrollBar()->setValue(0);
-    EXPECT_EQ(host.Value(2), "90");
-    EXPECT_EQ(host.Key("Direction"), "90");
+    EXPECT_EQ(host.Value(2), "45");
+    EXPECT_EQ(host.Key("Direction"), "45");
+    host.ScrollBar()->setValue(5);
+    EXPECT_EQ(host.Value(6), "25");
+    EXPECT_EQ(host.Key("Proxy Dist"), "25");
 }
 
 TEST(PlovikProperties, NameBoxIsTheKeyAndAnEmptyNameWritesNothing)
@@ -239,6 +242,9 @@ TEST(PlovikProperties, ListRowShowsItsItemsWithTheHotOneSelected)
     QTest::keyClick(combo, Qt::Key_Up);
     EXPECT_EQ(combo->currentText(), "a");
     EXPECT_EQ(host.Key("Kind"), "a");
+    // Shown again, the row preselects the item last chosen.
+    host.UpdateProps();
+    EXPECT_EQ(combo->currentText(), "a");
     // A list gains no item from what the user typed.
     QTest::keyClick(combo->lineEdit(), Qt::Key_X);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
