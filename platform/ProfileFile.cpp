@@ -27,7 +27,10 @@ struct FileContents {
 // Closes a descriptor on every way out of a function.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
     ~Descriptor()
     {
         if (fd_ >= 0)
@@ -58,7 +61,7 @@ FileContents load(const std::string& path)
             contents.state = FileState::Unreadable;
         return contents;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
         || static_cast<std::uintmax_t>(st.st_size) > ProfileFile::kMaxFileSize) {
         contents.state = FileState::Unreadable;
@@ -113,12 +116,13 @@ bool replace(const std::string& path, const std::string& text, const FileContent
     if (folder.empty())
         folder = ".";
 
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter { 0 };
     std::string tempPath;
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-        tempPath = (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "."
-                        + std::to_string(counter++) + ".tmp"))
+        tempPath = (folder
+            / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(counter++)
+                + ".tmp"))
                        .string();
         rawFd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (rawFd < 0 && errno != EEXIST)
@@ -128,8 +132,9 @@ bool replace(const std::string& path, const std::string& text, const FileContent
         return false;
 
     Descriptor fd(rawFd);
-    const bool written = (old.state != FileState::Loaded || ::fchmod(fd.get(), old.mode) == 0) && writeAll(fd.get(), text)
-        && ::fsync(fd.get()) == 0 && fd.closeChecked() && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    const bool written = (old.state != FileState::Loaded || ::fchmod(fd.get(), old.mode) == 0)
+        && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0 && fd.closeChecked()
+        && ::rename(tempPath.c_str(), target.c_str()) == 0;
     if (!written) {
         ::unlink(tempPath.c_str());
         return false;
@@ -149,7 +154,10 @@ ProfileText readText(const std::string& path)
 
 } // namespace
 
-ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+ProfileFile::ProfileFile(std::string path)
+    : path_(std::move(path))
+{
+}
 
 std::size_t ProfileFile::CopyValue(std::string_view text, std::span<char> buffer)
 {
@@ -219,7 +227,7 @@ int32_t ProfileFile::GetInt(std::string_view section, std::string_view key, int3
     int64_t number = 0;
     for (; i < value->size() && (*value)[i] >= '0' && (*value)[i] <= '9'; ++i) {
         number = number * 10 + ((*value)[i] - '0');
-        if (number > int64_t{INT32_MAX} + 1)
+        if (number > int64_t { INT32_MAX } + 1)
             return def;
     }
     if (negative)

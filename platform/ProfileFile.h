@@ -52,8 +52,8 @@ public:
     // when needed. Without a value: deletes the key. Without a key: deletes the whole
     // section. Returns false when the file could not be written or the text cannot
     // be held by the file (see ProfileText::SetValue); the file is then unchanged.
-    bool WriteString(std::string_view section, std::optional<std::string_view> key,
-        std::optional<std::string_view> value) const;
+    bool WriteString(
+        std::string_view section, std::optional<std::string_view> key, std::optional<std::string_view> value) const;
 
     // The buffer rules of GetString, for a text and for a list of names.
     static std::size_t CopyValue(std::string_view text, std::span<char> buffer);

@@ -11,8 +11,7 @@ namespace {
 
 // A read into a buffer of BufferLen NULs; `read` copies into it and returns the
 // count. A count of BufferLen - `cutCount` means the buffer was filled.
-template <typename Read>
-IniResult readBuffer(int16_t BufferLen, int16_t cutCount, Read read)
+template <typename Read> IniResult readBuffer(int16_t BufferLen, int16_t cutCount, Read read)
 {
     if (BufferLen < cutCount)
         return IniResult::Error();
@@ -92,7 +91,8 @@ IniResult INI::INIGetString(
     });
 }
 
-int16_t INI::INIWriteString(std::string_view SectionName, std::string_view KeyName, std::string_view StringToWrite) const
+int16_t INI::INIWriteString(
+    std::string_view SectionName, std::string_view KeyName, std::string_view StringToWrite) const
 {
     return ProfileFile(fileName_).WriteString(SectionName, KeyName, StringToWrite) ? 1 : 0;
 }

@@ -13,7 +13,10 @@ class IniResult {
 public:
     static constexpr int32_t kErrorCode = 1;
 
-    explicit IniResult(std::string text) : text_(std::move(text)) {}
+    explicit IniResult(std::string text)
+        : text_(std::move(text))
+    {
+    }
     static IniResult Error() { return IniResult(); }
 
     bool IsError() const { return error_; }
@@ -25,7 +28,10 @@ public:
     bool operator==(const IniResult&) const = default;
 
 private:
-    IniResult() : error_(true) {}
+    IniResult()
+        : error_(true)
+    {
+    }
 
     std::string text_;
     bool error_ = false;
@@ -60,8 +66,8 @@ public:
     IniResult INIGetSection(std::string_view SectionName, int16_t BufferLen) const;
     // -1 when the value (its first 23 characters) is "-1", "1" or "true" in any case, else 0.
     // StringToWrite is not used.
-    int32_t INIGetBoolean(std::string_view SectionName, std::string_view KeyName,
-        std::string_view StringToWrite = {}) const;
+    int32_t INIGetBoolean(
+        std::string_view SectionName, std::string_view KeyName, std::string_view StringToWrite = {}) const;
     // The value as a whole number; Default when the key is absent or its number does not fit 16 bits.
     int16_t INIGetInt(std::string_view SectionName, std::string_view KeyName, int16_t Default) const;
     // The value as a whole number; Default when the key is absent or its number does not fit 32 bits.
@@ -71,7 +77,8 @@ public:
     IniResult INIGetString(
         std::string_view SectionName, std::string_view KeyName, int16_t BufferLen, std::string_view Default) const;
     // Writes key=value, creating the section and the file as needed; 1 on success, 0 on failure.
-    int16_t INIWriteString(std::string_view SectionName, std::string_view KeyName, std::string_view StringToWrite) const;
+    int16_t INIWriteString(
+        std::string_view SectionName, std::string_view KeyName, std::string_view StringToWrite) const;
 
 private:
     std::string fileName_;

@@ -29,12 +29,12 @@ TEST(ProfileFile, ValueIsCutAtBufferLengthLessOne)
         std::size_t count;
         std::string buffer; // filled with '#' before the call
     } cases[] = {
-        {0, 0, ""},
-        {1, 0, std::string("\0", 1)},
-        {4, 3, std::string("abc\0", 4)},
-        {6, 5, std::string("abcde\0", 6)},
-        {7, 6, std::string("abcdef\0", 7)},
-        {8, 6, std::string("abcdef\0#", 8)},
+        { 0, 0, "" },
+        { 1, 0, std::string("\0", 1) },
+        { 4, 3, std::string("abc\0", 4) },
+        { 6, 5, std::string("abcde\0", 6) },
+        { 7, 6, std::string("abcdef\0", 7) },
+        { 8, 6, std::string("abcdef\0#", 8) },
     };
     for (const auto& c : cases) {
         std::vector<char> buffer(c.size, '#');
@@ -45,20 +45,20 @@ TEST(ProfileFile, ValueIsCutAtBufferLengthLessOne)
 
 TEST(ProfileFile, ListIsCutAtBufferLengthLessTwo)
 {
-    const std::vector<std::string> names{"A", "B"};
+    const std::vector<std::string> names { "A", "B" };
     const struct {
         std::size_t size;
         std::size_t count;
         std::string buffer;
     } cases[] = {
-        {0, 0, ""},
-        {1, 0, std::string("\0", 1)},
-        {2, 0, std::string("\0\0", 2)},
-        {3, 1, std::string("A\0\0", 3)},
-        {4, 2, std::string("A\0\0\0", 4)},
-        {5, 4, std::string("A\0B\0\0", 5)},
-        {6, 4, std::string("A\0B\0\0\0", 6)},
-        {7, 4, std::string("A\0B\0\0\0#", 7)},
+        { 0, 0, "" },
+        { 1, 0, std::string("\0", 1) },
+        { 2, 0, std::string("\0\0", 2) },
+        { 3, 1, std::string("A\0\0", 3) },
+        { 4, 2, std::string("A\0\0\0", 4) },
+        { 5, 4, std::string("A\0B\0\0", 5) },
+        { 6, 4, std::string("A\0B\0\0\0", 6) },
+        { 7, 4, std::string("A\0B\0\0\0#", 7) },
     };
     for (const auto& c : cases) {
         std::vector<char> buffer(c.size, '#');
@@ -104,9 +104,20 @@ TEST_F(ProfileFileOnDisk, ReadsWholeNumbers)
         const char* key;
         int32_t value;
     } cases[] = {
-        {"plain", 42}, {"blank", 7}, {"neg", -5}, {"plus", 3}, {"fraction", 3}, {"tail", 12}, {"word", 0},
-        {"empty", -99}, {"missing", -99}, {"min", INT32_MIN}, {"max", INT32_MAX}, {"big", -99}, {"small", -99},
-        {"zeros", 12},
+        { "plain", 42 },
+        { "blank", 7 },
+        { "neg", -5 },
+        { "plus", 3 },
+        { "fraction", 3 },
+        { "tail", 12 },
+        { "word", 0 },
+        { "empty", -99 },
+        { "missing", -99 },
+        { "min", INT32_MIN },
+        { "max", INT32_MAX },
+        { "big", -99 },
+        { "small", -99 },
+        { "zeros", 12 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProfileFile(path).GetInt("N", c.key, -99), c.value) << c.key;
@@ -142,13 +153,13 @@ TEST_F(ProfileFileOnDisk, WriteLeavesNoTemporaryFileAndKeepsPermissions)
     folder.Write("AppInfo.ini", "[A]\nk=1\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(ProfileFile(path).WriteString("A", "k", "2"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder.Path()))
         names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"AppInfo.ini"});
+    EXPECT_EQ(names, std::vector<std::string> { "AppInfo.ini" });
 }
 
 TEST_F(ProfileFileOnDisk, WritesThroughASymbolicLink)
@@ -168,8 +179,8 @@ TEST_F(ProfileFileOnDisk, FilesThatCannotBeReadGiveDefaultsAndAreNeverOverwritte
     const std::string folderPath = folder.File("folder.ini");
     fs::create_directory(folderPath);
 
-    for (const std::string& file : {path, folderPath}) {
-        std::array<char, 16> buffer{};
+    for (const std::string& file : { path, folderPath }) {
+        std::array<char, 16> buffer {};
         EXPECT_EQ(ProfileFile(file).GetString("A", "k", "def", buffer), 3u) << file;
         EXPECT_EQ(std::string(buffer.data()), "def");
         EXPECT_EQ(ProfileFile(file).GetInt("A", "k", 9), 9);

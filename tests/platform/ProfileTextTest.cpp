@@ -34,33 +34,33 @@ TEST(ProfileText, ReadsValuesTheWayHandWrittenFilesHoldThem)
         const char* key;
         std::optional<std::string> value;
     } cases[] = {
-        {"User Info", "Name", "Ada Lovelace"},
-        {"USER INFO", "name", "Ada Lovelace"},
-        {" User Info ", " Name ", "Ada Lovelace"},
-        {"User Info", "EMail", ""},
-        {"User Info", "no equals sign here", std::nullopt},
-        {"User Info", ";Name", std::nullopt},
-        {"User Info", "orphan", std::nullopt},
-        {"GeneralSettings", "GridSpace", ".25"},
-        {"GeneralSettings", "LastPath", "/home/ada/maps/"},
-        {"GeneralSettings", "Formula", "a=b"},
-        {"GeneralSettings", "Name", std::nullopt},
-        {"unclosed", "k", "v"},
-        {"Missing", "Name", std::nullopt},
-        {"", "orphan", std::nullopt},
+        { "User Info", "Name", "Ada Lovelace" },
+        { "USER INFO", "name", "Ada Lovelace" },
+        { " User Info ", " Name ", "Ada Lovelace" },
+        { "User Info", "EMail", "" },
+        { "User Info", "no equals sign here", std::nullopt },
+        { "User Info", ";Name", std::nullopt },
+        { "User Info", "orphan", std::nullopt },
+        { "GeneralSettings", "GridSpace", ".25" },
+        { "GeneralSettings", "LastPath", "/home/ada/maps/" },
+        { "GeneralSettings", "Formula", "a=b" },
+        { "GeneralSettings", "Name", std::nullopt },
+        { "unclosed", "k", "v" },
+        { "Missing", "Name", std::nullopt },
+        { "", "orphan", std::nullopt },
     };
     for (const auto& c : cases)
         EXPECT_EQ(text.Value(c.section, c.key), c.value) << c.section << "/" << c.key;
 
-    EXPECT_EQ(text.SectionNames(), (Names{"User Info", "GeneralSettings", "unclosed"}));
-    EXPECT_EQ(text.KeyNames("user info"), (Names{"Name", "EMail"}));
-    EXPECT_EQ(text.Entries("GeneralSettings"), (Names{"GridSpace=.25", "LastPath=/home/ada/maps/", "Formula=a=b"}));
+    EXPECT_EQ(text.SectionNames(), (Names { "User Info", "GeneralSettings", "unclosed" }));
+    EXPECT_EQ(text.KeyNames("user info"), (Names { "Name", "EMail" }));
+    EXPECT_EQ(text.Entries("GeneralSettings"), (Names { "GridSpace=.25", "LastPath=/home/ada/maps/", "Formula=a=b" }));
     EXPECT_TRUE(text.KeyNames("Missing").empty());
 }
 
 TEST(ProfileText, AcceptsEveryLineEnd)
 {
-    for (const char* content : {"[A]\r\nk=1\r\n", "[A]\nk=1\n", "[A]\rk=1\r", "[A]\r\nk=1", "[A]\n\r\nk=1\r"}) {
+    for (const char* content : { "[A]\r\nk=1\r\n", "[A]\nk=1\n", "[A]\rk=1\r", "[A]\r\nk=1", "[A]\n\r\nk=1\r" }) {
         const ProfileText text(content);
         EXPECT_EQ(text.Value("A", "k"), "1") << content;
         EXPECT_EQ(text.Text(), content) << "an unchanged text is given back byte for byte";
@@ -71,13 +71,13 @@ TEST(ProfileText, TextThatIsNoProfileHoldsNothing)
 {
     const std::string binary("[\x00]\xff\x01\x7f=\xfe\x00\n\x89PNG\r\n\x1a", 17);
     const std::string hugeLine(1 << 20, 'x');
-    for (const std::string& content : {binary, hugeLine, std::string("just some\nprose = here\n"), std::string()}) {
+    for (const std::string& content : { binary, hugeLine, std::string("just some\nprose = here\n"), std::string() }) {
         const ProfileText text(content);
         EXPECT_EQ(text.Value("A", "k"), std::nullopt);
         EXPECT_EQ(text.Text(), content);
         EXPECT_EQ(text.Value("", "x"), std::nullopt);
     }
-    EXPECT_EQ(ProfileText(binary).SectionNames(), (Names{std::string("\x00", 1)}));
+    EXPECT_EQ(ProfileText(binary).SectionNames(), (Names { std::string("\x00", 1) }));
 }
 
 TEST(ProfileText, SetValueChangesOnlyItsOwnLine)
@@ -115,8 +115,14 @@ TEST(ProfileText, RefusesWhatALineCannotCarry)
         const char* key;
         const char* value;
     } cases[] = {
-        {"A\nB", "k", "v"}, {"A]", "k", "v"}, {"A", "k\r", "v"}, {"A", "k=j", "v"},
-        {"A", "[k", "v"}, {"A", ";k", "v"}, {"A", "k", "line\nbreak"}, {"A", "k", "cr\r"},
+        { "A\nB", "k", "v" },
+        { "A]", "k", "v" },
+        { "A", "k\r", "v" },
+        { "A", "k=j", "v" },
+        { "A", "[k", "v" },
+        { "A", ";k", "v" },
+        { "A", "k", "line\nbreak" },
+        { "A", "k", "cr\r" },
     };
     for (const auto& c : cases) {
         ProfileText text("[A]\nk=old\n");

@@ -43,18 +43,18 @@ TEST_F(IniTest, GetStringGivesTheErrorValueWhenTheValueFillsTheBuffer)
         const char* def;
         IniResult result;
     } cases[] = {
-        {"six", 8, "", text("123456")},
-        {"seven", 8, "", IniResult::Error()},
-        {"eight", 8, "", IniResult::Error()},
-        {"seven", 9, "", text("1234567")},
-        {"missing", 8, "dflt", text("dflt")},
-        {"missing", 8, "sixsix", text("sixsix")},
-        {"missing", 8, "default", IniResult::Error()},
-        {"empty", 8, "dflt", text("")},
-        {"empty", 1, "", IniResult::Error()},
-        {"missing", 1, "", IniResult::Error()},
-        {"six", 0, "", IniResult::Error()},
-        {"six", -5, "", IniResult::Error()},
+        { "six", 8, "", text("123456") },
+        { "seven", 8, "", IniResult::Error() },
+        { "eight", 8, "", IniResult::Error() },
+        { "seven", 9, "", text("1234567") },
+        { "missing", 8, "dflt", text("dflt") },
+        { "missing", 8, "sixsix", text("sixsix") },
+        { "missing", 8, "default", IniResult::Error() },
+        { "empty", 8, "dflt", text("") },
+        { "empty", 1, "", IniResult::Error() },
+        { "missing", 1, "", IniResult::Error() },
+        { "six", 0, "", IniResult::Error() },
+        { "six", -5, "", IniResult::Error() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ini.INIGetString("S", c.key, c.bufferLen, c.def), c.result) << c.key << " " << c.bufferLen;
@@ -76,8 +76,8 @@ TEST_F(IniTest, ListsGiveTheErrorValueAtBufferLengthLessTwo)
     const struct {
         int16_t bufferLen;
         bool error;
-    } cases[] = {{-1, true}, {0, true}, {1, true}, {2, true}, {3, true}, {4, true},
-                 {5, false}, {6, true}, {7, false}, {40, false}};
+    } cases[] = { { -1, true }, { 0, true }, { 1, true }, { 2, true }, { 3, true }, { 4, true }, { 5, false },
+        { 6, true }, { 7, false }, { 40, false } };
     for (const auto& c : cases) {
         EXPECT_EQ(ini.INIEnumSections(c.bufferLen), c.error ? IniResult::Error() : text(list)) << c.bufferLen;
         EXPECT_EQ(ini.INIEnumKeys("A", c.bufferLen), c.error ? IniResult::Error() : text(keys)) << c.bufferLen;
@@ -96,8 +96,17 @@ TEST_F(IniTest, GetBooleanKnowsMinusOneOneAndTrue)
         const char* key;
         int32_t value;
     } cases[] = {
-        {"upper", -1}, {"mixed", -1}, {"one", -1}, {"minus", -1}, {"yes", 0}, {"two", 0},
-        {"false", 0}, {"zero", 0}, {"missing", 0}, {"long", -1}, {"longtext", 0},
+        { "upper", -1 },
+        { "mixed", -1 },
+        { "one", -1 },
+        { "minus", -1 },
+        { "yes", 0 },
+        { "two", 0 },
+        { "false", 0 },
+        { "zero", 0 },
+        { "missing", 0 },
+        { "long", -1 },
+        { "longtext", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ini.INIGetBoolean("S", c.key, "ignored"), c.value) << c.key;

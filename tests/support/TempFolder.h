@@ -19,8 +19,7 @@ public:
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "scrivala-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::filesystem::filesystem_error(
-                "mkdtemp", std::error_code(errno, std::generic_category()));
+            throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
         path_ = pattern;
     }
     ~TempFolder()
