@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,7 +30,8 @@ constexpr int kStatusBarHeight = 255;
 
 QWidget* sidePanel(QWidget* parent, int widthTwips)
 {
-    auto* panel = new QWidget(parent);
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     panel->setFixedWidth(TwipsToPixels(widthTwips));
     panel->setAutoFillBackground(true);
     return panel;
