@@ -7,6 +7,7 @@
 #include "platform/ShapeControl.h"
 #include "platform/StatusBarControl.h"
 #include "platform/Twips.h"
+#include "platform/TwipsRect.h"
 #include "shell/Forms.h"
 #include "shell/frmMain.h"
 #include "shell/modUserSettings.h"
@@ -28,11 +29,6 @@ constexpr int kStatusBarHeight = 285;
 constexpr int kStatusPanelWidth = 1440;
 
 const char* const kScratchPicture = "Construct.bmp";
-
-QRect designRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
 
 // The 7 x 7 picture of a zoom button: a black plus or minus sign, 5 pixels across, on white.
 QImage zoomButtonPicture(bool plus)
@@ -112,12 +108,12 @@ void frmTopo::Show()
 void frmTopo::CreateControls()
 {
     picMap = new PictureBox(this);
-    picMap->setGeometry(designRect(0, 0, 7335, 5490));
+    picMap->setGeometry(TwipsRect(0, 0, 7335, 5490));
     picMap->BackColor(0xFFFFFF);
 
     shpHot = shape(picMap, ShapeControl::Circle, QRect(-10, TwipsToPixels(960), 8, 8), kDefaultSelectedColor, true);
     shpZoomBox =
-        shape(picMap, ShapeControl::Rectangle, designRect(1560, 1560, 1095, 1095), kDefaultZoomBoxColor, false);
+        shape(picMap, ShapeControl::Rectangle, TwipsRect(1560, 1560, 1095, 1095), kDefaultZoomBoxColor, false);
     lineDirGuide = new LineControl(picMap);
     lineDirGuide->X1(static_cast<float>(TwipsToPixels(1440)));
     lineDirGuide->Y1(static_cast<float>(TwipsToPixels(960)));
@@ -130,7 +126,7 @@ void frmTopo::CreateControls()
 
     // Holds the loaded height map for its pixel colours; nobody works with it on screen.
     picTopo = new PictureBox(this);
-    picTopo->setGeometry(designRect(7800, 600, 720, 630));
+    picTopo->setGeometry(TwipsRect(7800, 600, 720, 630));
     picTopo->setVisible(false);
 
     stbTopoMain = new StatusBarControl(this, 2, TwipsToPixels(kStatusPanelWidth));
@@ -140,12 +136,12 @@ void frmTopo::CreateControls()
     AlignStatusBar();
 
     scrVert = new QScrollBar(Qt::Vertical, this);
-    scrVert->setGeometry(designRect(7350, -15, 255, 5520));
+    scrVert->setGeometry(TwipsRect(7350, -15, 255, 5520));
     scrHoriz = new QScrollBar(Qt::Horizontal, this);
-    scrHoriz->setGeometry(designRect(3660, 5520, 3690, 255));
+    scrHoriz->setGeometry(TwipsRect(3660, 5520, 3690, 255));
 
-    picZoomIn = zoomButton(this, designRect(3450, 5505, 135, 135), true);
-    picZoomOut = zoomButton(this, designRect(3450, 5625, 135, 135), false);
+    picZoomIn = zoomButton(this, TwipsRect(3450, 5505, 135, 135), true);
+    picZoomOut = zoomButton(this, TwipsRect(3450, 5625, 135, 135), false);
 
     connect(picMap, &PictureBox::Click, this, &frmTopo::picMap_Click);
     connect(picMap, &PictureBox::KeyPress, this, &frmTopo::picMap_KeyPress);

@@ -2,6 +2,7 @@
 
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
+#include "platform/TwipsRect.h"
 #include "platform/UserSettingsStore.h"
 #include "shell/EditorState.h"
 
@@ -16,11 +17,6 @@
 namespace scrivala {
 
 namespace {
-
-QRect designRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
 
 // A light bulb, 32 x 32 pixels.
 QImage bulbIcon()
@@ -48,33 +44,33 @@ frmTip::frmTip()
     setFixedSize(TwipsToPixels(5415), TwipsToPixels(3570));
 
     Picture1 = new PictureBox(this);
-    Picture1->setGeometry(designRect(120, 120, 3735, 3075));
+    Picture1->setGeometry(TwipsRect(120, 120, 3735, 3075));
     Picture1->BackColor(0xFFFFFF);
     Picture1->BorderStyle(1);
     Picture1->Picture(bulbIcon());
 
     Label1 = new QLabel(QStringLiteral("Did you know..."), Picture1);
-    Label1->setGeometry(designRect(540, 180, 2655, 255));
+    Label1->setGeometry(TwipsRect(540, 180, 2655, 255));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
 
     lblTipText = new QLabel(Picture1);
-    lblTipText->setGeometry(designRect(180, 840, 3255, 2115));
+    lblTipText->setGeometry(TwipsRect(180, 840, 3255, 2115));
     lblTipText->setWordWrap(true);
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTipText->setTextFormat(Qt::PlainText);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(designRect(4080, 120, 1215, 300));
+    cmdOK->setGeometry(TwipsRect(4080, 120, 1215, 300));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmTip::cmdOK_Click);
 
     cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
-    cmdNextTip->setGeometry(designRect(4080, 600, 1215, 300));
+    cmdNextTip->setGeometry(TwipsRect(4080, 600, 1215, 300));
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
-    chkLoadTipsAtStartup->setGeometry(designRect(120, 3240, 2055, 315));
+    chkLoadTipsAtStartup->setGeometry(TwipsRect(120, 3240, 2055, 315));
     chkLoadTipsAtStartup->setChecked(false);
 }
 

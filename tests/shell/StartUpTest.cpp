@@ -115,27 +115,28 @@ TEST_F(StartUp, SharedStateStartsTheSameWhateverTheSettingsHold)
 
 TEST_F(StartUp, OverlayMarksShowTheColoursOfTheSettings)
 {
-    program.Write("AppInfo.ini",
-        "[User Info]\r\nAppID=QWERTY\r\n[ToolColor]\r\nReview= 11\r\nSelected= 22\r\nZoomBox= 33\r\n"
-        "DirGuideLine= 44\r\n");
-    Main();
+    const struct {
+        const char* colours; // the ToolColor section, nullptr for none
+        uint32_t review, selected, zoomBox, guide;
+    } cases[] = {
+        {"Review= 11\r\nSelected= 22\r\nZoomBox= 33\r\nDirGuideLine= 44\r\n", 11, 22, 33, 44},
+        {nullptr, 33023, 16744576, 10046272, 10046272},
+    };
+    for (const auto& c : cases) {
+        std::string settings = "[User Info]\r\nAppID=QWERTY\r\n";
+        if (c.colours)
+            settings += std::string("[ToolColor]\r\n") + c.colours;
+        program.Write("AppInfo.ini", settings);
+        Main();
 
-    frmTopo& topo = Forms::Topo();
-    EXPECT_EQ(topo.shpLook->BorderColor(), 11u);
-    EXPECT_EQ(topo.shpHot->BorderColor(), 22u);
-    EXPECT_EQ(topo.shpZoomBox->BorderColor(), 33u);
-    EXPECT_EQ(topo.lineDirGuide->BorderColor(), 44u);
-}
-
-TEST_F(StartUp, OverlayMarksShowTheDefaultColoursWithoutSettings)
-{
-    Main();
-
-    frmTopo& topo = Forms::Topo();
-    EXPECT_EQ(topo.shpLook->BorderColor(), 33023u);
-    EXPECT_EQ(topo.shpHot->BorderColor(), 16744576u);
-    EXPECT_EQ(topo.shpZoomBox->BorderColor(), 10046272u);
-    EXPECT_EQ(topo.lineDirGuide->BorderColor(), 10046272u);
+        frmTopo& topo = Forms::Topo();
+        EXPECT_EQ(topo.shpLook->BorderColor(), c.review);
+        EXPECT_EQ(topo.shpHot->BorderColor(), c.selected);
+        EXPECT_EQ(topo.shpZoomBox->BorderColor(), c.zoomBox);
+        EXPECT_EQ(topo.lineDirGuide->BorderColor(), c.guide);
+        Forms::DestroyAll();
+        ResetEditorState();
+    }
 }
 
 // As root no folder is read-only, so the program folder here is a path under a
