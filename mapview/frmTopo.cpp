@@ -111,9 +111,8 @@ void frmTopo::CreateControls()
     picMap->setGeometry(TwipsRect(0, 0, 7335, 5490));
     picMap->BackColor(0xFFFFFF);
 
-    shpHot = shape(picMap, ShapeControl::Circle, QRect(-10, TwipsToPixels(960), 8, 8), kDefaultSelectedColor, true);
-    shpZoomBox =
-        shape(picMap, ShapeControl::Rectangle, TwipsRect(1560, 1560, 1095, 1095), kDefaultZoomBoxColor, false);
+    shpHot = shape(picMap, ShapeControl::Circle, TwipsRect(-150, 960, 120, 120), kDefaultSelectedColor, true);
+    shpZoomBox = shape(picMap, ShapeControl::Rectangle, TwipsRect(1560, 1560, 1095, 1095), kDefaultZoomBoxColor, false);
     lineDirGuide = new LineControl(picMap);
     lineDirGuide->X1(static_cast<float>(TwipsToPixels(1440)));
     lineDirGuide->Y1(static_cast<float>(TwipsToPixels(960)));
@@ -121,8 +120,7 @@ void frmTopo::CreateControls()
     lineDirGuide->Y2(static_cast<float>(TwipsToPixels(960)));
     lineDirGuide->BorderColor(kDefaultDirGuideLineColor);
     lineDirGuide->setVisible(false);
-    shpLook = shape(
-        picMap, ShapeControl::Circle, QRect(TwipsToPixels(840), TwipsToPixels(1200), 8, 8), kDefaultReviewColor, false);
+    shpLook = shape(picMap, ShapeControl::Circle, TwipsRect(840, 1200, 120, 120), kDefaultReviewColor, false);
 
     // Holds the loaded height map for its pixel colours; nobody works with it on screen.
     picTopo = new PictureBox(this);
@@ -229,6 +227,7 @@ void frmTopo::Form_Resize()
     FastMap.UpdatePicBox(PicBoxOf(*picMap));
 }
 
+// A click carries no work of its own: presses and releases do all of it.
 void frmTopo::picMap_Click()
 {
 }
