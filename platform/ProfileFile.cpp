@@ -68,20 +68,29 @@ FileContents load(const std::string& path)
         return contents;
     }
     contents.mode = st.st_mode & 07777;
-    std::string text;
-    char chunk[65536];
+    // Sized from the file, with room to notice a file that grew meanwhile.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
+        if (got == text.size()) {
+            if (text.size() > ProfileFile::kMaxFileSize) {
+                contents.state = FileState::Unreadable;
+                return contents;
+            }
+            text.resize(std::min(text.size() * 2, ProfileFile::kMaxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
             continue;
-        if (got < 0 || text.size() + static_cast<std::size_t>(got) > ProfileFile::kMaxFileSize) {
+        if (n < 0) {
             contents.state = FileState::Unreadable;
             return contents;
         }
-        if (got == 0)
+        if (n == 0)
             break;
-        text.append(chunk, static_cast<std::size_t>(got));
+        got += static_cast<std::size_t>(n);
     }
+    text.resize(got);
     contents.state = FileState::Loaded;
     contents.text = std::move(text);
     return contents;

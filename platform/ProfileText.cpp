@@ -49,6 +49,9 @@ bool hasLineBreak(std::string_view s)
 
 ProfileText::ProfileText(std::string_view content)
 {
+    lines_.reserve(1 + static_cast<std::size_t>(std::count_if(content.begin(), content.end(), [](char c) {
+        return c == '\n' || c == '\r';
+    })));
     bool sawEol = false;
     std::size_t start = 0;
     while (start < content.size()) {

@@ -1,7 +1,7 @@
 #include "scene/VelkObject.h"
 
 #include "platform/Numbers.h"
-#include "scene/LineScanner.h"
+#include "scene/ForwardSearch.h"
 #include "scene/ObjectTypeTable.h"
 
 #include <algorithm>
@@ -515,12 +515,46 @@ constexpr std::array<KeyText, 25> kKeys { {
     { "autoString=", Key::AutoString },
 } };
 
-// Most positions of a line start no key; their first character tells at once.
-constexpr std::array<bool, 256> kKeyStart = [] {
-    std::array<bool, 256> starts {};
-    for (const KeyText& k : kKeys)
-        starts[static_cast<unsigned char>(k.text.front())] = true;
-    return starts;
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isNonLetter(char c)
+{
+    return !isLetter(c);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ';
+}
+
+bool isEqualsOrQuote(char c)
+{
+    return c == '=' || c == '"';
+}
+
+// The keys that begin with each character, so that a position is compared only
+// with the few keys it can start; most characters start none. No two keys can
+// match at one position, so their order within a group does not matter.
+struct KeyGroups {
+    std::array<uint8_t, 257> first {}; // keys of character c: order[first[c]] up to order[first[c + 1]]
+    std::array<uint8_t, kKeys.size()> order {};
+};
+
+constexpr KeyGroups kKeyGroups = [] {
+    KeyGroups groups;
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < 256; ++c) {
+        groups.first[c] = static_cast<uint8_t>(n);
+        for (std::size_t k = 0; k < kKeys.size(); ++k) {
+            if (static_cast<unsigned char>(kKeys[k].text.front()) == c)
+                groups.order[n++] = static_cast<uint8_t>(k);
+        }
+    }
+    groups.first[256] = static_cast<uint8_t>(n);
+    return groups;
 }();
 
 } // namespace
@@ -530,9 +564,17 @@ void VelkObject::InterprutLine(std::string_view strSource)
     if (strSource.find("CreateObject") == std::string_view::npos)
         return;
 
-    LineScanner scan(strSource);
-    const std::string_view line = scan.Line();
+    const std::string_view line = strSource;
     const std::size_t length = line.size();
+
+    // Each kind of value end has a search of its own that remembers how far it
+    // has looked, so no value's end is found by rescanning the rest of the line.
+    ForwardSearch nextLetter(line, isLetter);
+    ForwardSearch nextBlank(line, ' ');
+    ForwardSearch nextNonLetter(line, isNonLetter);
+    ForwardSearch nextStringEnd(line, '"');
+    ForwardSearch nextScriptMark(line, isEqualsOrQuote);
+    ForwardSearch nextScriptEnd(line, '"');
 
     // Text values may run through the keys behind them and so overlap; they are
     // kept as views and stored once at the end, the last occurrence winning, so
@@ -545,43 +587,47 @@ void VelkObject::InterprutLine(std::string_view strSource)
         begin = std::min(begin, length);
         return line.substr(begin, std::max(end, begin) - begin);
     };
-    const auto number = [&](std::size_t start) { return Val(text(start, scan.NextLetter(start + 1))); };
+    // Number values end before a letter, and every key begins with one, so the
+    // values of different keys hardly overlap and may be read character by character.
+    const auto numberText = [&](std::size_t start) { return text(start, nextLetter.Find(start + 1)); };
+    const auto number = [&](std::size_t start) { return Val(numberText(start)); };
     // A number that does not fit 16 bits leaves its field as it was.
     const auto setInteger = [&](int16_t& field, std::size_t start) {
         if (const auto v = TryCInt(number(start)))
             field = *v;
     };
+    // Each ";" behind the value's first character ends X and starts Y again.
     const auto setPair = [&](double& x, double& y, std::size_t start) {
-        const std::size_t end = scan.NextLetter(start + 1);
-        std::size_t yStart = start;
-        const auto last = scan.LastSemicolon(end);
-        if (last && *last > start) {
-            const auto before = scan.LastSemicolon(*last);
-            const std::size_t xStart = (before && *before > start) ? *before + 1 : start;
-            x = Val(text(xStart, *last));
-            yStart = *last + 1;
+        const std::string_view value = numberText(start);
+        const std::size_t last = value.find_last_of(';');
+        if (last == std::string_view::npos || last == 0) {
+            y = Val(value);
+            return;
         }
-        y = Val(text(yStart, end));
+        const std::size_t before = value.find_last_of(';', last - 1);
+        const std::size_t xStart = (before == std::string_view::npos || before == 0) ? 0 : before + 1;
+        x = Val(value.substr(xStart, last - xStart));
+        y = Val(value.substr(last + 1));
     };
     // A word or a keyword that is empty in the line stays empty: the blank in front
     // of the next option is not taken for it (the writer leaves "type=" and
     // "autoType=" empty when there is no keyword).
     const auto word = [&](std::size_t start) {
-        if (start >= length || line[start] == ' ')
+        if (start >= length || isBlank(line[start]))
             return std::string_view();
-        return text(start, scan.NextBlank(start + 1));
+        return text(start, nextBlank.Find(start + 1));
     };
     const auto letters = [&](std::size_t start) {
-        if (start >= length || !LineScanner::IsLetter(line[start]))
+        if (start >= length || !isLetter(line[start]))
             return std::string_view();
-        return text(start, scan.NextNonLetter(start + 1));
+        return text(start, nextNonLetter.Find(start + 1));
     };
 
     for (std::size_t i = 0; i < length; ++i) {
-        if (!kKeyStart[static_cast<unsigned char>(line[i])])
-            continue;
-        for (const KeyText& k : kKeys) {
-            if (line.compare(i, k.text.size(), k.text) != 0)
+        const auto c = static_cast<unsigned char>(line[i]);
+        for (std::size_t g = kKeyGroups.first[c]; g < kKeyGroups.first[c + 1]; ++g) {
+            const KeyText& k = kKeys[kKeyGroups.order[g]];
+            if (length - i < k.text.size() || line[i + 1] != k.text[1] || line.substr(i, k.text.size()) != k.text)
                 continue;
             const std::size_t start = i + k.text.size();
             switch (k.key) {
@@ -597,12 +643,12 @@ void VelkObject::InterprutLine(std::string_view strSource)
             case Key::Script: {
                 // "script", the script number, "=" and the quoted name; a quote before
                 // any "=" ends the name as well and keeps the number of the key before.
-                const std::size_t q = scan.NextEqualsOrQuote(start + 1);
+                const std::size_t q = nextScriptMark.Find(start + 1);
                 std::string_view name = text(start, q);
                 if (q < length && line[q] == '=') {
                     scriptSlot = TryCInt(Val(text(start, q)));
                     const std::size_t nameStart = q + 2; // past "=" and the opening quote
-                    name = text(nameStart, scan.NextQuote(nameStart));
+                    name = text(nameStart, nextScriptEnd.Find(nameStart));
                 }
                 // A script number without a slot (script11=, script-1=) stores nothing.
                 if (scriptSlot && *scriptSlot >= 0 && *scriptSlot < kScriptCount)
@@ -632,7 +678,7 @@ void VelkObject::InterprutLine(std::string_view strSource)
                 break;
             case Key::CmdLine: {
                 // Up to the next key less the blank in front of it, or the rest of the line.
-                const std::size_t end = scan.NextLetter(start + 1);
+                const std::size_t end = nextLetter.Find(start + 1);
                 cmdLine = end < length ? text(start, end - 1) : text(start, length);
                 break;
             }
@@ -679,7 +725,7 @@ void VelkObject::InterprutLine(std::string_view strSource)
                 break;
             case Key::AutoString:
                 // The value starts behind the opening quote.
-                autoString = text(start + 1, scan.NextQuote(start + 2));
+                autoString = text(start + 1, nextStringEnd.Find(start + 2));
                 break;
             }
         }
