@@ -8,7 +8,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace scrivala {
 
@@ -18,12 +17,15 @@ constexpr double Pi = 3.14159265359;
 constexpr double DegreesPerRadian = 57.2957795131;
 
 // Index of the last pixel of a box side, from its size as the window measures it.
+// A side of more than 2^30 pixels is taken as that long, which leaves every loop
+// over pixel indexes room to end.
 int32_t LastIndex(float size)
 {
+    constexpr double Longest = 1 << 30;
     const double last = RoundHalfEven(static_cast<double>(size) - 1);
     if (!(last >= -1))
         return -1;
-    return static_cast<int32_t>(std::min(last, static_cast<double>(std::numeric_limits<int32_t>::max())));
+    return static_cast<int32_t>(std::min(last, Longest));
 }
 
 // Nearest whole number of a value known to lie well inside the 32-bit range.
@@ -57,36 +59,13 @@ void Store(uint8_t* p, uint64_t word, std::size_t bytes)
     std::memcpy(p, &word, bytes);
 }
 
-// Writes n bytes (n a positive multiple of 3) of one colour from the first byte
-// of a pixel. Short rows, the common case of a map cell, take a few stores that
-// may overlap; long rows copy a 48-byte pattern, which repeats on pixel bounds.
-void FillRow(uint8_t* p, std::size_t n, const RowWords& w, const uint8_t* pattern48)
+// Runs fill over the given number of rows, one row step apart. The caller picks
+// the fill for the row length once per box, not once per row.
+template <typename Fill>
+void FillRows(uint8_t* bits, std::ptrdiff_t row, std::ptrdiff_t step, int32_t rows, Fill fill)
 {
-    if (n < 8) {
-        if (n == 3) {
-            Store(p, w.Phase[0], 2);
-            p[2] = static_cast<uint8_t>(w.Phase[2]);
-        } else {
-            Store(p, w.Phase[0], 4);
-            Store(p + 2, w.Phase[2], 4);
-        }
-        return;
-    }
-    if (n < 48) {
-        // The last eight bytes start at n - 8, which has phase 1.
-        std::size_t k = 8;
-        Store(p, w.Phase[0], 8);
-        for (int phase = 2; k + 8 <= n; k += 8, phase = phase == 0 ? 2 : phase - 1)
-            Store(p + k, w.Phase[phase], 8);
-        if (k < n)
-            Store(p + n - 8, w.Phase[1], 8);
-        return;
-    }
-    std::size_t i = 0;
-    for (; i + 48 <= n; i += 48)
-        std::memcpy(p + i, pattern48, 48);
-    if (i < n)
-        std::memcpy(p + n - 48, pattern48, 48);
+    for (int32_t k = 0; k < rows; ++k, row += step)
+        fill(bits + row);
 }
 
 } // namespace
@@ -179,19 +158,54 @@ void clsFastPic::FPsetBox(int16_t X, int16_t Y, int16_t Width, int16_t Height, i
         return;
 
     const Bgr c = Decode(Color);
-    const RowWords words = WordsOf(c.Blue, c.Green, c.Red);
+    const RowWords w = WordsOf(c.Blue, c.Green, c.Red);
     const auto n = static_cast<std::size_t>(3 * (x1 - x0 + 1));
-    alignas(16) uint8_t pattern[48];
-    if (n >= 48) {
+    const std::ptrdiff_t first = Offset(x0, y0);
+    const int32_t rows = y1 - y0 + 1;
+
+    // Rows of a few pixels, the cells of a map at any usual magnification, take
+    // two stores each that may overlap; the last eight bytes of a row start at
+    // n - 8, which has phase 1. The fills capture by value: a store through a
+    // byte pointer could alias anything they refer to, forcing a reload per row.
+    if (n == 3) {
+        FillRows(bits_, first, lineStep_, rows, [w, red = c.Red](uint8_t* p) {
+            Store(p, w.Phase[0], 2);
+            p[2] = red;
+        });
+    } else if (n == 6) {
+        FillRows(bits_, first, lineStep_, rows, [w](uint8_t* p) {
+            Store(p, w.Phase[0], 4);
+            Store(p + 2, w.Phase[2], 4);
+        });
+    } else if (n <= 16) {
+        FillRows(bits_, first, lineStep_, rows, [w, n](uint8_t* p) {
+            Store(p, w.Phase[0], 8);
+            Store(p + n - 8, w.Phase[1], 8);
+        });
+    } else if (n < 48) {
+        FillRows(bits_, first, lineStep_, rows, [w, n](uint8_t* p) {
+            std::size_t k = 0;
+            for (int phase = 0; k + 8 <= n; k += 8, phase = phase == 0 ? 2 : phase - 1)
+                Store(p + k, w.Phase[phase], 8);
+            if (k < n)
+                Store(p + n - 8, w.Phase[1], 8);
+        });
+    } else {
+        // Long rows copy a 48-byte pattern, which repeats on pixel bounds.
+        alignas(16) uint8_t pattern[48];
         for (std::size_t i = 0; i < 48; i += 24) {
-            Store(pattern + i, words.Phase[0], 8);
-            Store(pattern + i + 8, words.Phase[2], 8);
-            Store(pattern + i + 16, words.Phase[1], 8);
+            Store(pattern + i, w.Phase[0], 8);
+            Store(pattern + i + 8, w.Phase[2], 8);
+            Store(pattern + i + 16, w.Phase[1], 8);
         }
+        FillRows(bits_, first, lineStep_, rows, [&pattern, n](uint8_t* p) {
+            std::size_t i = 0;
+            for (; i + 48 <= n; i += 48)
+                std::memcpy(p + i, pattern, 48);
+            if (i < n)
+                std::memcpy(p + n - 48, pattern, 48);
+        });
     }
-    std::ptrdiff_t row = Offset(x0, y0);
-    for (int32_t y = y0; y <= y1; ++y, row += lineStep_)
-        FillRow(bits_ + row, n, words, pattern);
 }
 
 double clsFastPic::FPoint(int16_t X, int16_t Y) const

@@ -35,10 +35,10 @@ public:
     }
 
     // The box the surface is bound to: by default exactly the size of the memory.
-    PicBox Box() const { return Box(static_cast<float>(width_), static_cast<float>(height_)); }
-    PicBox Box(float boxWidth, float boxHeight) const
+    PicBox Box() { return Box(static_cast<float>(width_), static_cast<float>(height_)); }
+    PicBox Box(float boxWidth, float boxHeight)
     {
-        return {boxWidth, boxHeight, const_cast<uint8_t*>(memory_.data()) + Guard, height_, rowBytes_, topDown_};
+        return {boxWidth, boxHeight, memory_.data() + Guard, height_, rowBytes_, topDown_};
     }
 
     int RowBytes() const { return rowBytes_; }
@@ -49,7 +49,11 @@ public:
         const int index = topDown_ ? height_ - 1 - r : r;
         return memory_.data() + Guard + static_cast<std::size_t>(index) * static_cast<std::size_t>(rowBytes_);
     }
-    const uint8_t* Row(int r) const { return const_cast<Canvas*>(this)->Row(r); }
+    const uint8_t* Row(int r) const
+    {
+        const int index = topDown_ ? height_ - 1 - r : r;
+        return memory_.data() + Guard + static_cast<std::size_t>(index) * static_cast<std::size_t>(rowBytes_);
+    }
 
     // The blue, green and red bytes of pixel (x, y), y counted from the top.
     const uint8_t* At(int x, int y) const { return Row(height_ - 1 - y) + 3 * x; }

@@ -269,6 +269,24 @@ TEST(clsFastPic, ABoxLargerThanItsBitmapWritesOnlyIntoTheBitmap)
     }
 }
 
+TEST(clsFastPic, AnAbsurdlyLargeBoxDrawsOnlyWhatItsBitmapHolds)
+{
+    Canvas canvas(20, 10);
+    clsFastPic pic;
+    pic.SetToPicBox(canvas.Box(1e30f, 1e30f));
+    pic.ColorGrad(255, 255, 255, 0, 0, 0);
+    pic.FPsetBox(0, 0, 32767, 32767, Ink);
+    pic.FCircle(0, 0, 32767, Ink);
+    EXPECT_TRUE(canvas.Painted().empty()); // its lines 0 to 32767 lie far above the bitmap
+    EXPECT_TRUE(canvas.OnlyPixelsWritten());
+
+    Canvas wide(20, 10, true);
+    pic.SetToPicBox(wide.Box(1e30f, 10));
+    pic.ColorGrad(1, 1, 1, 255, 255, 255);
+    EXPECT_EQ(wide.Painted().size(), 200u);
+    EXPECT_TRUE(wide.OnlyPixelsWritten());
+}
+
 TEST(clsFastPic, SurfacesWiderThanSixteenBitByteOffsetsAreAddressedWhole)
 {
     Canvas canvas(11000, 2);
