@@ -31,7 +31,7 @@ constexpr int kStatusBarHeight = 255;
 QWidget* sidePanel(QWidget* parent, int widthTwips)
 {
     auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setFixedWidth(TwipsToPixels(widthTwips));
     panel->setAutoFillBackground(true);
     return panel;
