@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/QtColor.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -88,14 +90,11 @@ public:
 
     std::optional<uint32_t> ColorDialog(std::optional<uint32_t> initial, QWidget* parent) override
     {
-        QColor start = Qt::white;
-        if (initial)
-            start = QColor(int(*initial & 0xFF), int((*initial >> 8) & 0xFF), int((*initial >> 16) & 0xFF));
+        const QColor start = initial ? ToQColor(*initial) : QColor(Qt::white);
         const QColor chosen = QColorDialog::getColor(start, parent);
         if (!chosen.isValid())
             return std::nullopt;
-        return static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8
-            | static_cast<uint32_t>(chosen.blue()) << 16;
+        return FromQColor(chosen);
     }
 };
 

@@ -49,6 +49,8 @@ frmMain::frmMain(std::string appPath, RandomSource* random, QWidget* parent)
     picMapMake->setObjectName(QStringLiteral("picMapMake"));
     picMapMake->setGeometry(twips(120, 120, 2415, 2415));
     picMapMake->BackColor(0x000000);
+    // The window opens on a black picture as large as the box.
+    picMapMake->Picture(picMapMake->Image());
 
     fraOptions = new QGroupBox(QStringLiteral("Options"), this);
     fraOptions->setObjectName(QStringLiteral("fraOptions"));

@@ -1,0 +1,154 @@
+#include "shell/frmMain.h"
+
+#include "platform/EndProgram.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+#include "shell/EditorState.h"
+#include "shell/LoadUserSettings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace scrivala {
+
+namespace {
+
+// Design sizes in twips.
+constexpr int kClientWidth = 11910;
+constexpr int kClientHeight = 8295;
+constexpr int kToolbarHeight = 450;
+constexpr int kToolPanelWidth = 2250;
+constexpr int kPropertyPanelWidth = 3285;
+constexpr int kStatusBarHeight = 255;
+
+QWidget* sidePanel(QWidget* parent, int widthTwips)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setFixedWidth(TwipsToPixels(widthTwips));
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+} // namespace
+
+frmMain::frmMain()
+{
+    setWindowTitle(QStringLiteral("Scrivala (Alpha - Build 1118)"));
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuExit = mnuFile->addAction(QStringLiteral("Exit"));
+    connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+    mnuWindow = menuBar()->addMenu(QStringLiteral("Window"));
+    mnuShowCurrentItem = mnuWindow->addMenu(QStringLiteral("Show Currnt Item Window"));
+    mnuSCIShow = mnuShowCurrentItem->addAction(QStringLiteral("Show"));
+    mnuSCIShow->setCheckable(true);
+
+    tbrMain = new QToolBar(this);
+    tbrMain->setObjectName(QStringLiteral("tbrMain"));
+    tbrMain->setMovable(false);
+    tbrMain->setFloatable(false);
+    tbrMain->setFixedHeight(TwipsToPixels(kToolbarHeight));
+    addToolBar(Qt::TopToolBarArea, tbrMain);
+
+    auto* client = new QWidget(this);
+    auto* row = new QHBoxLayout(client);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    PicTools = sidePanel(client, kToolPanelWidth);
+    mdiClient = new QMdiArea(client);
+    // Document windows larger than the client area are scrolled into view.
+    mdiClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    picDocProp = sidePanel(client, kPropertyPanelWidth);
+    row->addWidget(PicTools);
+    row->addWidget(mdiClient, 1);
+    row->addWidget(picDocProp);
+    setCentralWidget(client);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(TwipsToPixels(kStatusBarHeight));
+
+    resize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight) + menuBar()->sizeHint().height());
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    MDIForm_Load();
+}
+
+void frmMain::Show()
+{
+    Load();
+    show();
+}
+
+QMdiSubWindow* frmMain::AddDocument(QWidget& document)
+{
+    if (auto* present = qobject_cast<QMdiSubWindow*>(document.parentWidget()))
+        return present;
+    // The window is kept when closed: closing a document window unloads it, and
+    // the next reference loads it again in the same frame.
+    auto* frame = new QMdiSubWindow();
+    frame->setWidget(&document);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    mdiClient->addSubWindow(frame);
+    frame->move(0, 0);
+    return frame;
+}
+
+void frmMain::MDIForm_Load()
+{
+    gAppPath = ProgramFolder();
+    mnuSCIShow->setChecked(false);
+    gZoomStep = 64;
+    LoadUserSettings();
+    gVersionText = kVersionText;
+}
+
+void frmMain::MDIForm_Unload()
+{
+    EndProgram();
+}
+
+void frmMain::mnuExit_Click()
+{
+    EndProgram();
+}
+
+// Delete Object, run by the property panel's button and by Backspace on the map.
+void frmMain::cmdKillObj_Click()
+{
+}
+
+// Switches the object palettes to the icon size of the settings.
+void frmMain::ApplyIconSize()
+{
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    MDIForm_Unload();
+    event->accept();
+}
+
+// The toolbars are fixed; their context menu would offer to hide them.
+QMenu* frmMain::createPopupMenu()
+{
+    return nullptr;
+}
+
+} // namespace scrivala

@@ -1,0 +1,114 @@
+#include "shell/modUserSettings.h"
+
+#include "platform/Numbers.h"
+#include "platform/Rnd.h"
+#include "scene/INI.h"
+#include "shell/EditorState.h"
+
+#include <cmath>
+
+namespace scrivala {
+
+std::string gAppID;
+std::string gUserEMail;
+std::string gUserName;
+int32_t gReviewColor = 0;
+int32_t gSelectedColor = 0;
+int32_t gZoomBoxColor = 0;
+int32_t gDirGuideLineColor = 0;
+int32_t gUnscaledItemColor = 0;
+int32_t gScaledItemColor = 0;
+std::string gIconSize;
+int16_t gShowBmpCord = 0;
+std::string gLastPath;
+double gGridSpace = 0;
+int16_t gGridSnap = 0;
+int16_t gGridShow = 0;
+int32_t gGridColor = 0;
+
+namespace {
+
+constexpr const char* kUserInfo = "User Info";
+constexpr const char* kToolColor = "ToolColor";
+constexpr const char* kGeneral = "GeneralSettings";
+
+// Six capital letters, A to Z.
+std::string NewAppID()
+{
+    Randomize();
+    std::string id;
+    for (int i = 0; i < 6; ++i)
+        id += static_cast<char>(65 + static_cast<int>(std::floor(Rnd() * 26)));
+    return id;
+}
+
+// A text that fills its buffer cannot be read whole; it counts as missing.
+std::string ReadText(const INI& ini, const char* section, const char* key, int16_t bufferLen, const std::string& def)
+{
+    return ini.INIGetString(section, key, bufferLen, def).ValueOr(def);
+}
+
+} // namespace
+
+std::string UserSettingsFile()
+{
+    return gAppPath + "/" + kUserSettingsFile;
+}
+
+void ReadUserSettings()
+{
+    INI ini;
+    ini.FileName(UserSettingsFile());
+
+    gAppID = ReadText(ini, kUserInfo, "AppID", 10, "");
+    if (gAppID.empty()) {
+        gAppID = NewAppID();
+        ini.INIWriteString(kUserInfo, "AppID", gAppID);
+    }
+    gUserEMail = ReadText(ini, kUserInfo, "EMail", 256, "");
+    gUserName = ReadText(ini, kUserInfo, "Name", 256, "");
+
+    gReviewColor = ini.INIGetLong(kToolColor, "Review", kDefaultReviewColor);
+    gSelectedColor = ini.INIGetLong(kToolColor, "Selected", kDefaultSelectedColor);
+    gZoomBoxColor = ini.INIGetLong(kToolColor, "ZoomBox", kDefaultZoomBoxColor);
+    gDirGuideLineColor = ini.INIGetLong(kToolColor, "DirGuideLine", kDefaultDirGuideLineColor);
+    gUnscaledItemColor = ini.INIGetLong(kToolColor, "UnscaledItem", kDefaultUnscaledItemColor);
+    gScaledItemColor = ini.INIGetLong(kToolColor, "ScaledItem", kDefaultScaledItemColor);
+
+    gIconSize = ReadText(ini, kGeneral, "IconSize", 20, "Med");
+    gShowBmpCord = ini.INIGetInt(kGeneral, "ShowBmpCord", 0);
+    gLastPath = ReadText(ini, kGeneral, "LastPath", 512, "");
+    gGridSpace = Val(ReadText(ini, kGeneral, "GridSpace", 50, "1"));
+    gGridSnap = ini.INIGetInt(kGeneral, "GridSnap", 0);
+    gGridShow = ini.INIGetInt(kGeneral, "GridShow", 0);
+    gGridColor = ini.INIGetLong(kGeneral, "GridColor", kDefaultGridColor);
+}
+
+std::optional<double> SnapSpacing()
+{
+    if (!std::isfinite(gGridSpace) || gGridSpace <= 0)
+        return std::nullopt;
+    return gGridSpace;
+}
+
+void ResetUserSettings()
+{
+    gAppID.clear();
+    gUserEMail.clear();
+    gUserName.clear();
+    gReviewColor = 0;
+    gSelectedColor = 0;
+    gZoomBoxColor = 0;
+    gDirGuideLineColor = 0;
+    gUnscaledItemColor = 0;
+    gScaledItemColor = 0;
+    gIconSize.clear();
+    gShowBmpCord = 0;
+    gLastPath.clear();
+    gGridSpace = 0;
+    gGridSnap = 0;
+    gGridShow = 0;
+    gGridColor = 0;
+}
+
+} // namespace scrivala

@@ -1,0 +1,78 @@
+#pragma once
+
+// A fixture for tests of the editor's windows: the program folder and the current
+// folder are fresh temporary folders, the end of the program is recorded instead
+// of carried out, dialogs are scripted, and every window and global goes when the
+// test ends.
+
+#include "platform/EndProgram.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserSettingsStore.h"
+#include "shell/EditorState.h"
+#include "shell/Forms.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+// Readable geometry in test failures.
+inline void PrintTo(const QRect& r, std::ostream* out)
+{
+    *out << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+
+inline void PrintTo(const QSize& s, std::ostream* out)
+{
+    *out << s.width() << " x " << s.height();
+}
+
+inline void PrintTo(const QPoint& p, std::ostream* out)
+{
+    *out << "(" << p.x() << ", " << p.y() << ")";
+}
+
+namespace scrivala::test {
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(current.Path().string()));
+        SetProgramFolder(program.Path().string());
+        SetEndProgramHandler([this] { ++endRequests; });
+        ShowTipsAtStartup(false);
+    }
+
+    void TearDown() override
+    {
+        Forms::DestroyAll();
+        ResetEditorState();
+        SetEndProgramHandler({});
+        SetProgramFolder(std::nullopt);
+        QDir::setCurrent(previousFolder_);
+    }
+
+    static void ShowTipsAtStartup(bool on)
+    {
+        SaveSetting(kProgramName, "Options", "Show Tips at Startup", on ? "1" : "0");
+    }
+
+    TempFolder program;
+    TempFolder current;
+    ScriptedDialogs dialogs;
+    int endRequests = 0;
+
+private:
+    QString previousFolder_;
+};
+
+} // namespace scrivala::test
