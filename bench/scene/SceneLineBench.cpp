@@ -9,28 +9,24 @@
 namespace scrivala {
 namespace {
 
-constexpr std::size_t kLineBytes = 1 << 20;
-
-std::string repeatedLine(const std::string& piece)
+std::string repeatedLine(const std::string& piece, std::size_t bytes)
 {
     std::string line = "CreateObject pos=1;2 type=Home ";
-    while (line.size() + piece.size() <= kLineBytes)
+    while (line.size() + piece.size() <= bytes)
         line += piece;
     return line;
 }
 
 // Thousands of keys whose values never end before the end of the line: no
 // closing quote for "autoString=" and no "=" or quote for "script".
-const std::string& adversarialLine()
+std::string adversarialLine(std::size_t bytes)
 {
-    static const std::string line = repeatedLine("autoString=x script9 ");
-    return line;
+    return repeatedLine("autoString=x script9 ", bytes);
 }
 
-const std::string& plainLine()
+std::string plainLine(std::size_t bytes)
 {
-    static const std::string line = repeatedLine("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ");
-    return line;
+    return repeatedLine("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ", bytes);
 }
 
 // A scene of 500 objects of all kinds with their options.
@@ -67,17 +63,26 @@ void readLine(benchmark::State& state, const std::string& line)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(line.size()));
 }
 
-void BM_InterprutLine_Adversarial1MB(benchmark::State& state)
+// The argument is the line's length; 1 MB is the figure to compare, the other
+// lengths show that the time grows in step with the length.
+void BM_InterprutLine_Adversarial(benchmark::State& state)
 {
-    readLine(state, adversarialLine());
+    const std::string line = adversarialLine(static_cast<std::size_t>(state.range(0)));
+    readLine(state, line);
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_InterprutLine_Adversarial1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterprutLine_Adversarial)
+    ->RangeMultiplier(4)
+    ->Range(1 << 18, 1 << 22)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_InterprutLine_Plain1MB(benchmark::State& state)
+void BM_InterprutLine_Plain(benchmark::State& state)
 {
-    readLine(state, plainLine());
+    const std::string line = plainLine(static_cast<std::size_t>(state.range(0)));
+    readLine(state, line);
 }
-BENCHMARK(BM_InterprutLine_Plain1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterprutLine_Plain)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_InterprutLine_Scene500(benchmark::State& state)
 {

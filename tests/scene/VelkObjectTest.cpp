@@ -1,4 +1,5 @@
 #include "scene/VelkObject.h"
+#include "tests/scene/EveryOption.h"
 
 #include <gtest/gtest.h>
 
@@ -282,40 +283,11 @@ TEST(VelkObject, NameListCaptions)
         EXPECT_EQ(o.NameList(static_cast<int16_t>(i)), captions[i]) << i;
 }
 
-// A record with a value of its own in every slot.
 VelkObject filledObject()
 {
     VelkObject o;
     o.TypeName("WheeledShooter");
-    o.tOption(3);
-    o.PosX(-12.5);
-    o.PosY(1.0 / 3.0);
-    o.Direction(90);
-    o.cmdLine("1;2");
-    o.BatPower(0.25);
-    o.Range(40);
-    o.Shield(-1);
-    o.MagnifyDamage(2.5);
-    o.ProxyActivate(1);
-    o.ProxyDistance(7.75);
-    o.Selectable(0);
-    o.Trainer(1);
-    o.Clip(0);
-    o.CameraView(1);
-    o.CameraLock(-1);
-    o.ParamX(3.5);
-    o.ParamY(-4);
-    o.Run(2);
-    for (int16_t n = 0; n <= 10; ++n)
-        o.Scripts(n, "prog" + std::to_string(n) + ".txt");
-    o.EggAutoValue1(5);
-    o.EggAutoTypeName("AlienAnt");
-    o.EggAutoString("hatch.txt");
-    o.TargetH(-1.5);
-    o.Pyro("LOST");
-    o.ImageList("imlBotsLarge");
-    o.ImageIndex(7);
-    o.Reset(4);
+    test::SetEveryOption(o);
     return o;
 }
 
@@ -323,9 +295,9 @@ TEST(VelkObject, ListSlotsShowEveryOptionAsText)
 {
     const VelkObject o = filledObject();
     const std::vector<std::string> expected { "WheeledShooter", "3", "-12.5", "0.333333333333333", "90", "1;2", "0.25",
-        "40", "-1", "2.5", "1", "7.75", "0", "1", "0", "1", "-1", "3.5", "-4", "2", "prog1.txt", "prog2.txt",
-        "prog3.txt", "prog4.txt", "prog5.txt", "prog6.txt", "prog7.txt", "prog8.txt", "prog9.txt", "prog10.txt", "5",
-        "AlienAnt", "hatch.txt", "-1.5", "LOST", "imlBotsLarge", "7" };
+        "40", "-1", "2.5", "1", "7.75", "0", "1", "0", "1", "1", "3.5", "-4", "2", "prog 1.txt", "prog 2.txt",
+        "prog 3.txt", "prog 4.txt", "prog 5.txt", "prog 6.txt", "prog 7.txt", "prog 8.txt", "prog 9.txt",
+        "prog 10.txt", "5", "AlienWorm", "hatch it.txt", "-1.5", "LOST", "imlBotsLarge", "7" };
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(o.List(static_cast<int16_t>(i)), expected[i]) << "slot " << i;
 }
@@ -340,7 +312,7 @@ TEST(VelkObject, CopyThroughListPassesTheSetters)
         EXPECT_EQ(copy.List(slot), source.List(slot)) << "slot " << slot;
     EXPECT_EQ(copy.TypeNum(), 120);
     EXPECT_EQ(copy.Radi(), 1.25f);
-    EXPECT_EQ(copy.EggAutoTypeNum(), 502);
+    EXPECT_EQ(copy.EggAutoTypeNum(), 505);
     EXPECT_EQ(copy.Reset(), 0) << "Reset has no slot";
     EXPECT_EQ(copy.Scripts(0), "") << "Scripts(0) has no slot";
 
@@ -392,7 +364,7 @@ TEST(VelkObject, ResetAllRestoresSceneOptionsOnly)
     EXPECT_EQ(o.Reset(), 0);
     EXPECT_EQ(o.EggAutoTypeNum(), 0);
     EXPECT_EQ(o.Radi(), 1.25f);
-    EXPECT_EQ(o.Scripts(0), "prog0.txt");
+    EXPECT_EQ(o.Scripts(0), "prog 0.txt");
     EXPECT_EQ(o.ImageList(), "imlBotsLarge");
     EXPECT_EQ(o.ImageIndex(), 7);
 }
