@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,11 @@ using namespace scrivala;
 namespace {
 
 int signalPair[2] = {-1, -1};
+
+void complain(const std::string& text)
+{
+    std::fprintf(stderr, "feedback-server: %s\n", text.c_str());
+}
 
 void signalArrived(int)
 {
@@ -31,7 +37,7 @@ void signalArrived(int)
 // stored before the server exits.
 bool quitOnTermination(QCoreApplication& app)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPair) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPair) != 0)
         return false;
     auto* notifier = new QSocketNotifier(signalPair[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
@@ -50,20 +56,20 @@ bool loadSettings(const QCoreApplication& app, ServerSettings& settings)
         QStringLiteral("Takes the feedback, bug reports, questions and version checks of the Scrivala editor.\n"
                        "Every setting can also be given as a \"key = value\" line of the settings file."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("config"), QStringLiteral("Settings file to read first."), QStringLiteral("file")});
+    parser.addOption(
+        {QStringLiteral("config"), QStringLiteral("Settings file to read first."), QStringLiteral("file")});
     for (const SettingKey& key : kSettingKeys)
         parser.addOption({QString::fromLatin1(key.key), QString::fromLatin1(key.description),
                           QString::fromLatin1(key.valueName)});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "feedback-server: unexpected argument %s\n",
-                     qPrintable(parser.positionalArguments().constFirst()));
+        complain("unexpected argument " + parser.positionalArguments().constFirst().toStdString());
         return false;
     }
 
     if (parser.isSet(QStringLiteral("config"))) {
         if (auto error = ReadSettingsFile(settings, parser.value(QStringLiteral("config")).toStdString())) {
-            std::fprintf(stderr, "feedback-server: %s\n", error->c_str());
+            complain(*error);
             return false;
         }
     }
@@ -72,7 +78,7 @@ bool loadSettings(const QCoreApplication& app, ServerSettings& settings)
         if (!parser.isSet(name))
             continue;
         if (auto error = ApplySetting(settings, key.key, parser.value(name).toStdString())) {
-            std::fprintf(stderr, "feedback-server: %s\n", error->c_str());
+            complain(*error);
             return false;
         }
     }
@@ -93,8 +99,7 @@ int main(int argc, char** argv)
         return 2;
     if (const int32_t fitting = FitConnectionsToFileLimit(settings.maxConnections);
         fitting < settings.maxConnections) {
-        std::fprintf(stderr, "feedback-server: max-connections lowered to %d to fit the limit of open files\n",
-                     static_cast<int>(fitting));
+        complain("max-connections lowered to " + std::to_string(fitting) + " to fit the limit of open files");
         settings.maxConnections = fitting;
     }
     if (!quitOnTermination(app)) {
@@ -106,16 +111,14 @@ int main(int argc, char** argv)
     try {
         store = std::make_unique<SubmissionStore>(settings.database);
     } catch (const StoreError& error) {
-        std::fprintf(stderr, "feedback-server: %s\n", error.what());
+        complain(error.what());
         return 1;
     }
-    SubmissionWriter writer(std::move(store), [](const std::string& error) {
-        std::fprintf(stderr, "feedback-server: storing failed: %s\n", error.c_str());
-    });
+    SubmissionWriter writer(std::move(store), [](const std::string& error) { complain("storing failed: " + error); });
 
     FeedbackServer server(settings, writer);
     if (const QString error = server.Listen(); !error.isEmpty()) {
-        std::fprintf(stderr, "feedback-server: %s\n", qPrintable(error));
+        complain(error.toStdString());
         return 1;
     }
     std::printf("feedback-server listening on %s port %u\n", qPrintable(server.Address().toString()),

@@ -48,7 +48,10 @@ protected:
         return *clients_.back();
     }
 
-    ScriptedClient& sender(const Submission& request) { return client(ScriptedClient::Messages(request, kClientPause)); }
+    ScriptedClient& sender(const Submission& request)
+    {
+        return client(ScriptedClient::Messages(request, kClientPause));
+    }
 
     static bool waitUntilDone(const std::vector<ScriptedClient*>& clients, std::chrono::milliseconds timeout = 10s)
     {
