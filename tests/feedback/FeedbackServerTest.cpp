@@ -16,10 +16,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The editor pauses half a second between messages; the tests run the exchange
-// faster and tell the server to expect shorter pauses.
-constexpr auto kClientPause = 300ms;
-const QStringList kQuickPauses{QStringLiteral("--pause"), QStringLiteral("0.1")};
+// The clients pause as long as the editor does. A busy test machine reads some
+// messages late, which shortens the pauses the server sees, so it is told to take
+// shorter ones than it would in service.
+constexpr auto kClientPause = 500ms;
+const QStringList kShortPauses{QStringLiteral("--pause"), QStringLiteral("0.1")};
+// Long enough for the clients' pauses, short enough for a quick test.
+const QStringList kShortIdleTime{QStringLiteral("--idle-timeout"), QStringLiteral("1.5")};
 
 Submission feedback(const std::string& name)
 {
@@ -38,7 +41,7 @@ protected:
 
     void start(QStringList arguments = {})
     {
-        ASSERT_TRUE(server_.Start(kQuickPauses + arguments)) << server_.Log().toStdString();
+        ASSERT_TRUE(server_.Start(kShortPauses + arguments)) << server_.Log().toStdString();
     }
 
     ScriptedClient& client(std::vector<ScriptedClient::Step> steps, bool closeAtEnd = true)
@@ -116,7 +119,7 @@ TEST_F(FeedbackServerTest, StoresEveryRequestOfTwoHundredConcurrentClients)
         editors.push_back(&sender(feedback("client " + std::to_string(i))));
     }
     ASSERT_TRUE(waitUntilDone(editors, 20s));
-    ASSERT_TRUE(server_.WaitForStored(200)) << server_.Stored().size();
+    ASSERT_TRUE(server_.WaitForStored(200)) << server_.Log().toStdString();
     std::set<std::string> stored;
     for (const Submission& request : server_.Stored())
         stored.insert(request.name);
@@ -125,7 +128,7 @@ TEST_F(FeedbackServerTest, StoresEveryRequestOfTwoHundredConcurrentClients)
 
 TEST_F(FeedbackServerTest, GarbageAndBrokenRequestsDoNotDisturbOthers)
 {
-    start({QStringLiteral("--idle-timeout"), QStringLiteral("1")});
+    start(kShortIdleTime);
     std::mt19937 random(10001);
     std::vector<ScriptedClient*> pests;
     for (int i = 0; i < 40; ++i) {
@@ -199,8 +202,7 @@ TEST_F(FeedbackServerTest, DropsOversizedMessagesAndKeepsTheOthers)
 
 TEST_F(FeedbackServerTest, DropsSilentAndTricklingClientsAndServesOthers)
 {
-    start({QStringLiteral("--idle-timeout"), QStringLiteral("0.5"), QStringLiteral("--connection-timeout"),
-           QStringLiteral("1.5")});
+    start(kShortIdleTime + QStringList{QStringLiteral("--connection-timeout"), QStringLiteral("3.5")});
     ScriptedClient& silent = client({}, false);
     ScriptedClient& stalled = client({{0ms, "1Feedback"}, {kClientPause, "2QWER"}}, false);
     std::vector<ScriptedClient::Step> drops{{0ms, "1Feedback"}, {kClientPause, "2QWERTZ"}};
@@ -242,8 +244,7 @@ TEST_F(FeedbackServerTest, RefusesConnectionsBeyondTheLimit)
 
 TEST_F(FeedbackServerTest, FitsItsConnectionsIntoTheLimitOfOpenFiles)
 {
-    ASSERT_TRUE(server_.StartWithFileLimit(64, kQuickPauses + QStringList{QStringLiteral("--idle-timeout"),
-                                                                          QStringLiteral("0.5")}));
+    ASSERT_TRUE(server_.StartWithFileLimit(64, kShortPauses + kShortIdleTime));
     EXPECT_TRUE(server_.Log().contains(QStringLiteral("max-connections lowered to 32")));
     std::vector<ScriptedClient*> crowd;
     for (int i = 0; i < 40; ++i)
