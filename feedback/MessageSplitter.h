@@ -48,9 +48,10 @@ std::string_view SplitErrorText(SplitError error);
 
 class MessageSplitter {
 public:
-    // The client pauses half a second between messages; half of that leaves room for
-    // the network and for a busy server.
-    static constexpr std::chrono::milliseconds kDefaultPause{250};
+    // The client pauses half a second between messages, while the pieces of one send
+    // arrive within milliseconds of each other. A tenth of a second leaves the rest
+    // of the pause for a message that the network or a busy server delivers late.
+    static constexpr std::chrono::milliseconds kDefaultPause{100};
 
     MessageSplitter(std::chrono::milliseconds pause, std::size_t maxMessageBytes);
 

@@ -17,7 +17,7 @@ const std::array<SettingKey, 10> kSettingKeys{{
     {"max-message-bytes", "bytes", "longest text of one message (default 65536)"},
     {"idle-timeout", "seconds", "a connection silent this long is dropped (default 10)"},
     {"connection-timeout", "seconds", "a connection open this long is dropped (default 60)"},
-    {"pause", "seconds", "shortest pause between two messages of a client (default 0.25)"},
+    {"pause", "seconds", "shortest pause between two messages of a client (default 0.1)"},
 }};
 
 namespace {

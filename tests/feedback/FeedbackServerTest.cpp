@@ -16,11 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The clients pause as long as the editor does. A busy test machine reads some
-// messages late, which shortens the pauses the server sees, so it is told to take
-// shorter ones than it would in service.
+// The clients pause as long as the editor does.
 constexpr auto kClientPause = 500ms;
-const QStringList kShortPauses{QStringLiteral("--pause"), QStringLiteral("0.1")};
 // Long enough for the clients' pauses, short enough for a quick test.
 const QStringList kShortIdleTime{QStringLiteral("--idle-timeout"), QStringLiteral("1.5")};
 
@@ -39,9 +36,9 @@ protected:
         }
     }
 
-    void start(QStringList arguments = {})
+    void start(const QStringList& arguments = {})
     {
-        ASSERT_TRUE(server_.Start(kShortPauses + arguments)) << server_.Log().toStdString();
+        ASSERT_TRUE(server_.Start(arguments)) << server_.Log().toStdString();
     }
 
     ScriptedClient& client(std::vector<ScriptedClient::Step> steps, bool closeAtEnd = true)
@@ -244,7 +241,7 @@ TEST_F(FeedbackServerTest, RefusesConnectionsBeyondTheLimit)
 
 TEST_F(FeedbackServerTest, FitsItsConnectionsIntoTheLimitOfOpenFiles)
 {
-    ASSERT_TRUE(server_.StartWithFileLimit(64, kShortPauses + kShortIdleTime));
+    ASSERT_TRUE(server_.StartWithFileLimit(64, kShortIdleTime));
     EXPECT_TRUE(server_.Log().contains(QStringLiteral("max-connections lowered to 32")));
     std::vector<ScriptedClient*> crowd;
     for (int i = 0; i < 40; ++i)
