@@ -28,8 +28,9 @@ function(scrivala_library name)
 endfunction()
 
 # scrivala_add_test(<name> [QT] SOURCES ... LIBS ...)
-# A GoogleTest executable registered with CTest. QT tests get a QApplication on
-# the offscreen platform and settings stores in a temporary folder.
+# A GoogleTest executable registered with CTest. Every test finds the source tree
+# and the program folder in SCRIVALA_SOURCE_DIR and SCRIVALA_BIN_DIR; QT tests get a
+# QApplication on the offscreen platform and settings stores in a temporary folder.
 function(scrivala_add_test name)
   if(NOT SCRIVALA_TESTS)
     return()
@@ -40,12 +41,11 @@ function(scrivala_add_test name)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE scrivala_qt_test_main Qt6::Test)
   else()
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE scrivala_test_main)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SCRIVALA_SOURCE_DIR=${PROJECT_SOURCE_DIR};SCRIVALA_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv)
 {
+    setenv("SCRIVALA_SOURCE_DIR", SCRIVALA_SOURCE_DIR_DEFAULT, 0);
+    setenv("SCRIVALA_BIN_DIR", SCRIVALA_BIN_DIR_DEFAULT, 0);
     // Widget tests run headless and must never touch the user's own settings.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;

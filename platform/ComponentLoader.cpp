@@ -1,0 +1,187 @@
+#include "platform/ComponentLoader.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include <dlfcn.h>
+
+namespace scrivala {
+
+namespace {
+
+struct Library {
+    void* handle = nullptr;
+    DllRegisterServerFn registerServer = nullptr;
+    DllUnregisterServerFn unregisterServer = nullptr;
+    DllGetClassObjectFn getClassObject = nullptr;
+    DllCanUnloadNowFn canUnloadNow = nullptr;
+};
+
+// Loaded libraries by their canonical path.
+std::map<std::string, Library>& libraries()
+{
+    static std::map<std::string, Library> loaded;
+    return loaded;
+}
+
+std::string canonical(const std::string& path)
+{
+    std::error_code ec;
+    auto full = std::filesystem::canonical(path, ec);
+    return ec ? std::string() : full.string();
+}
+
+template <typename Fn>
+Fn symbol(void* handle, const char* name)
+{
+    return reinterpret_cast<Fn>(::dlsym(handle, name));
+}
+
+HResult load(const std::string& path, Library** out)
+{
+    const std::string key = canonical(path);
+    if (key.empty())
+        return hr::kLibraryNotFound;
+    auto& loaded = libraries();
+    if (auto it = loaded.find(key); it != loaded.end()) {
+        *out = &it->second;
+        return hr::kOk;
+    }
+    void* handle = ::dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return hr::kLibraryNotFound;
+    Library lib;
+    lib.handle = handle;
+    lib.registerServer = symbol<DllRegisterServerFn>(handle, "DllRegisterServer");
+    lib.unregisterServer = symbol<DllUnregisterServerFn>(handle, "DllUnregisterServer");
+    lib.getClassObject = symbol<DllGetClassObjectFn>(handle, "DllGetClassObject");
+    lib.canUnloadNow = symbol<DllCanUnloadNowFn>(handle, "DllCanUnloadNow");
+    if (!lib.registerServer || !lib.unregisterServer || !lib.getClassObject || !lib.canUnloadNow) {
+        ::dlclose(handle);
+        return hr::kErrorInLibrary;
+    }
+    *out = &loaded.emplace(key, lib).first->second;
+    return hr::kOk;
+}
+
+void unloadIfUnused(std::map<std::string, Library>::iterator it)
+{
+    if (it->second.canUnloadNow() == hr::kOk) {
+        ::dlclose(it->second.handle);
+        libraries().erase(it);
+    }
+}
+
+HResult runServerEntry(const std::string& libraryPath, bool registering)
+{
+    Library* lib = nullptr;
+    if (const HResult loaded = load(libraryPath, &lib); Failed(loaded))
+        return loaded;
+    const HResult result = registering ? lib->registerServer() : lib->unregisterServer();
+    unloadIfUnused(libraries().find(canonical(libraryPath)));
+    return result;
+}
+
+bool isPlainName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+// A registration that leads to no working library, as opposed to a library that refused.
+bool libraryUnusable(HResult result)
+{
+    return result == hr::kClassNotRegistered || result == hr::kLibraryNotFound || result == hr::kErrorInLibrary;
+}
+
+} // namespace
+
+ComponentLoader::ComponentLoader(std::string programFolder)
+    : mProgramFolder(std::move(programFolder))
+{
+}
+
+std::string ComponentLoader::ProgramFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string ComponentLoader::besideProgram(std::string_view progId) const
+{
+    const auto dot = progId.rfind('.');
+    const std::string_view className = dot == std::string_view::npos ? progId : progId.substr(dot + 1);
+    if (mProgramFolder.empty() || !isPlainName(className))
+        return {};
+    const std::string path = mProgramFolder + "/lib" + std::string(className) + ".so";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+}
+
+HResult ComponentLoader::CreateInstance(const Guid& clsid, const Guid& iid, void** object) const
+{
+    if (!object)
+        return hr::kPointer;
+    *object = nullptr;
+    const auto reg = mRegistry.FindClass(clsid);
+    if (!reg)
+        return hr::kClassNotRegistered;
+    Library* lib = nullptr;
+    if (const HResult loaded = load(reg->library, &lib); Failed(loaded))
+        return loaded;
+
+    ComPtr<ClassFactory> factory;
+    if (const HResult got = lib->getClassObject(&clsid, &ClassFactory::kIid, factory.put()); Failed(got))
+        return got;
+    if (!factory)
+        return hr::kErrorInLibrary;
+    return factory->CreateInstance(iid, object);
+}
+
+ComPtr<Dispatch> ComponentLoader::CreateObject(std::string_view progId) const
+{
+    ComPtr<Dispatch> object;
+    HResult result = hr::kInvalidClassString;
+    if (const auto clsid = mRegistry.ClassOfProgId(progId))
+        result = CreateInstance(*clsid, Dispatch::kIid, object.put());
+
+    if (result == hr::kInvalidClassString || libraryUnusable(result)) {
+        if (const std::string own = besideProgram(progId); !own.empty() && Succeeded(RegisterServer(own)))
+            if (const auto clsid = mRegistry.ClassOfProgId(progId))
+                result = CreateInstance(*clsid, Dispatch::kIid, object.put());
+    }
+    if (Failed(result) || !object)
+        throw ComError::FromResult(Failed(result) ? result : hr::kNoInterface);
+    return object;
+}
+
+HResult ComponentLoader::RegisterServer(const std::string& libraryPath)
+{
+    return runServerEntry(libraryPath, true);
+}
+
+HResult ComponentLoader::UnregisterServer(const std::string& libraryPath)
+{
+    return runServerEntry(libraryPath, false);
+}
+
+void ComponentLoader::FreeUnusedLibraries()
+{
+    auto& loaded = libraries();
+    for (auto it = loaded.begin(); it != loaded.end();)
+        unloadIfUnused(it++);
+}
+
+bool ComponentLoader::IsLoaded(const std::string& libraryPath)
+{
+    const std::string key = canonical(libraryPath);
+    return !key.empty() && libraries().contains(key);
+}
+
+} // namespace scrivala

@@ -1,0 +1,53 @@
+#pragma once
+
+// How a program creates objects of component libraries at run time: it names
+// the class by its ProgID, the registry gives the class and its library, the
+// library is loaded once per process and asked for the class factory, which
+// makes the object. A library of the program's own that lies beside the program
+// but is not registered (a fresh install, a moved build folder) registers itself
+// on first use. Libraries stay loaded until FreeUnusedLibraries finds that their
+// DllCanUnloadNow allows unloading them.
+//
+// Everything runs on the program's one window thread.
+
+#include "platform/ComPtr.h"
+#include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
+
+#include <string>
+#include <string_view>
+
+namespace scrivala {
+
+class ComponentLoader {
+public:
+    // `programFolder`: where the program's own component libraries lie, the library
+    // of ProgID "Lib.Class" being "libClass.so".
+    explicit ComponentLoader(std::string programFolder = ProgramFolder());
+
+    // The folder of the running program.
+    static std::string ProgramFolder();
+
+    // The object's late-bound interface. Throws ComError (429 "Component
+    // can't create object" and the result code) when no library serves the ProgID
+    // or the library fails to make the object.
+    ComPtr<Dispatch> CreateObject(std::string_view progId) const;
+    HResult CreateInstance(const Guid& clsid, const Guid& iid, void** object) const;
+
+    // Load the library and run its DllRegisterServer or DllUnregisterServer;
+    // the library is unloaded again afterwards when it allows it.
+    static HResult RegisterServer(const std::string& libraryPath);
+    static HResult UnregisterServer(const std::string& libraryPath);
+
+    // Unloads every loaded library whose DllCanUnloadNow says it has no object and no lock left.
+    static void FreeUnusedLibraries();
+    static bool IsLoaded(const std::string& libraryPath);
+
+private:
+    std::string besideProgram(std::string_view progId) const;
+
+    std::string mProgramFolder;
+    ComponentRegistry mRegistry;
+};
+
+} // namespace scrivala

@@ -1,0 +1,179 @@
+#include "platform/ComponentLoader.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/PlovikPropertiesTypeLib.h"
+#include "platform/ProfileText.h"
+#include "tests/propgrid/ErrorNumber.h"
+#include "tests/propgrid/GridHost.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace scrivala {
+namespace {
+
+class ComponentLoaderTest : public ::testing::Test {
+protected:
+    static std::string libraryPath() { return std::filesystem::canonical(test::GridLibrary()).string(); }
+
+    static int createError(const ComponentLoader& loader, std::string_view progId)
+    {
+        return test::ErrorNumber([&] { loader.CreateObject(progId); });
+    }
+
+    test::TempFolder folder;
+    test::ConfigFolder config{folder};
+    ComponentRegistry registry;
+    // A program with no libraries beside it.
+    ComponentLoader bare{folder.File("nowhere")};
+};
+
+TEST_F(ComponentLoaderTest, LibraryRegistersAndUnregistersItself)
+{
+    ASSERT_EQ(registry.File(), folder.File("config/Scrivala/components.ini"));
+    ASSERT_EQ(ComponentLoader::RegisterServer(test::GridLibrary()), hr::kOk);
+    EXPECT_EQ(registry.ClassOfProgId("Properties.PlovikProperties"), kClsidPlovikProperties);
+    const auto cls = registry.FindClass(kClsidPlovikProperties);
+    ASSERT_TRUE(cls);
+    EXPECT_EQ(cls->library, libraryPath());
+    EXPECT_TRUE(cls->control);
+    const auto lib = registry.FindTypeLib(kLibidProperties);
+    ASSERT_TRUE(lib);
+    EXPECT_EQ(lib->version, "4.0");
+    EXPECT_EQ(lib->lcid, 1033u);
+    // With no object made, the library does not stay loaded.
+    EXPECT_FALSE(ComponentLoader::IsLoaded(test::GridLibrary()));
+
+    EXPECT_NE(bare.CreateObject(kPlovikPropertiesProgId).get(), nullptr);
+
+    ASSERT_EQ(ComponentLoader::UnregisterServer(test::GridLibrary()), hr::kOk);
+    EXPECT_EQ(registry.ClassOfProgId("Properties.PlovikProperties"), std::nullopt);
+    EXPECT_EQ(registry.FindClass(kClsidPlovikProperties), std::nullopt);
+    EXPECT_EQ(ProfileText(test::TempFolder::Read(registry.File())).SectionNames(), std::vector<std::string>{});
+    EXPECT_EQ(createError(bare, kPlovikPropertiesProgId), 429);
+}
+
+TEST_F(ComponentLoaderTest, LibraryBesideTheProgramRegistersOnFirstUse)
+{
+    ASSERT_EQ(registry.ClassOfProgId(kPlovikPropertiesProgId), std::nullopt);
+    const ComponentLoader loader(test::BinDir());
+    EXPECT_TRUE(loader.CreateObject(kPlovikPropertiesProgId));
+    const auto cls = registry.FindClass(kClsidPlovikProperties);
+    ASSERT_TRUE(cls);
+    EXPECT_EQ(cls->library, libraryPath());
+}
+
+TEST_F(ComponentLoaderTest, StaleRegistrationFallsBackToTheLibraryBesideTheProgram)
+{
+    ASSERT_TRUE(registry.Register(PropertiesTypeLib(), "/gone/libPlovikProperties.so"));
+    EXPECT_EQ(createError(bare, kPlovikPropertiesProgId), 429);
+
+    EXPECT_TRUE(ComponentLoader(test::BinDir()).CreateObject(kPlovikPropertiesProgId));
+    EXPECT_EQ(registry.FindClass(kClsidPlovikProperties)->library, libraryPath());
+}
+
+TEST_F(ComponentLoaderTest, UnknownProgIdCannotBeCreated)
+{
+    const ComponentLoader loader(test::BinDir());
+    EXPECT_EQ(createError(loader, "Properties.Nothing"), 429);
+    EXPECT_EQ(createError(loader, "../../libPlovikProperties"), 429);
+    EXPECT_EQ(createError(bare, ""), 429);
+}
+
+TEST_F(ComponentLoaderTest, LibraryStaysLoadedWhileAnObjectLives)
+{
+    ASSERT_EQ(ComponentLoader::RegisterServer(test::GridLibrary()), hr::kOk);
+    ComPtr<Dispatch> grid = bare.CreateObject(kPlovikPropertiesProgId);
+    ComPtr<Control> control = grid.As<Control>();
+    ASSERT_TRUE(control);
+    ComponentLoader::FreeUnusedLibraries();
+    EXPECT_TRUE(ComponentLoader::IsLoaded(test::GridLibrary()));
+
+    grid.reset();
+    ComponentLoader::FreeUnusedLibraries();
+    EXPECT_TRUE(ComponentLoader::IsLoaded(test::GridLibrary()));
+
+    control.reset();
+    ComponentLoader::FreeUnusedLibraries();
+    EXPECT_FALSE(ComponentLoader::IsLoaded(test::GridLibrary()));
+}
+
+TEST_F(ComponentLoaderTest, ControlHandsOutItsWindow)
+{
+    ASSERT_EQ(ComponentLoader::RegisterServer(test::GridLibrary()), hr::kOk);
+    ComPtr<Control> control = bare.CreateObject(kPlovikPropertiesProgId).As<Control>();
+    ASSERT_TRUE(control);
+    auto* window = static_cast<QWidget*>(control->Window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_NE(window->findChild<QScrollBar*>(QStringLiteral("scrShift")), nullptr);
+
+    // A container that deletes the window first leaves the object without one, and its calls fail cleanly.
+    QWidget host;
+    window->setParent(&host);
+    delete window;
+    EXPECT_EQ(control->Window(), nullptr);
+    AutomationObject object(control.As<Dispatch>());
+    EXPECT_THROW(object.Call(dispidUpdateProps), ComError);
+}
+
+TEST_F(ComponentLoaderTest, TypeInformationDescribesTheInterface)
+{
+    ASSERT_EQ(ComponentLoader::RegisterServer(test::GridLibrary()), hr::kOk);
+    ComPtr<Dispatch> grid = bare.CreateObject(kPlovikPropertiesProgId);
+    const InterfaceInfo* info = grid->GetTypeInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->name, "_PlovikProperties");
+    EXPECT_EQ(info->iid, kIidPlovikProperties);
+    EXPECT_EQ(info->flags, kInterfaceDual | kInterfaceHidden);
+
+    const struct {
+        const char* name;
+        DispId id;
+        InvokeKind kind;
+        std::size_t params;
+    } members[] = {
+        {"SetINI", 0x60030002, InvokeKind::Method, 3},
+        {"ResetProps", 0x60030003, InvokeKind::Method, 0},
+        {"SetScroler", 0x60030004, InvokeKind::Method, 0},
+        {"UpdateProps", 0x60030005, InvokeKind::Method, 0},
+        {"LoadData", 0x60030006, InvokeKind::Method, 6},
+        {"TitalBackColor", 0x68030001, InvokeKind::PropertyGet, 0},
+        {"TitalBackColor", 0x68030001, InvokeKind::PropertyPut, 1},
+        {"ValueBackColor", 0x68030000, InvokeKind::PropertyGet, 0},
+        {"ValueBackColor", 0x68030000, InvokeKind::PropertyPut, 1},
+    };
+    ASSERT_EQ(info->members.size(), std::size(members));
+    for (std::size_t i = 0; i < std::size(members); ++i) {
+        const MemberInfo& m = info->members[i];
+        EXPECT_EQ(m.name, members[i].name);
+        EXPECT_EQ(m.id, members[i].id);
+        EXPECT_EQ(m.kind, members[i].kind);
+        EXPECT_EQ(m.params.size(), members[i].params);
+        const bool tital = m.name == std::string_view("TitalBackColor");
+        EXPECT_EQ(m.helpString, tital ? "Returns/sets the background color used to display text and graphics in an "
+                                        "object."
+                                      : "");
+    }
+    const MemberInfo& loadData = info->members[4];
+    EXPECT_EQ(loadData.result, VarType::Int16);
+    for (const auto& p : loadData.params)
+        EXPECT_TRUE(p.byRef) << p.name;
+    EXPECT_TRUE(loadData.params[5].optional);
+    EXPECT_EQ(loadData.params[5].name, "HotCboIndex");
+    EXPECT_EQ(loadData.params[1].type, VarType::Int16);
+
+    const TypeLibInfo& lib = PropertiesTypeLib();
+    EXPECT_EQ(lib.name, "Properties");
+    EXPECT_EQ(lib.VersionText(), "4.0");
+    EXPECT_EQ(lib.helpString, "Properties");
+    EXPECT_EQ(lib.lcid, 1033u);
+    ASSERT_EQ(lib.interfaces.size(), 2u);
+    EXPECT_EQ(lib.interfaces[1].name, "__PlovikProperties");
+    EXPECT_TRUE(lib.interfaces[1].members.empty());
+    EXPECT_EQ(lib.classes.at(0).progId, "Properties.PlovikProperties");
+}
+
+} // namespace
+} // namespace scrivala
