@@ -24,10 +24,11 @@ TEST(modHex2int, ReadsUpperCaseDigitsFromTheRight)
 
 TEST(modHex2int, LongTextsNeitherFailNorGiveNoNumber)
 {
-    EXPECT_EQ(Hex2Int(std::string(300, '0')), 0);
-    EXPECT_EQ(Hex2Int(std::string(300, '0') + "1"), 1);
+    const std::string zeros(300, '0');
+    EXPECT_EQ(Hex2Int(zeros), 0);
+    EXPECT_EQ(Hex2Int(zeros + '1'), 1);
     EXPECT_DOUBLE_EQ(Hex2Int(std::string(255, 'F')), std::ldexp(1.0, 1020));
-    EXPECT_TRUE(std::isinf(Hex2Int("1" + std::string(300, '0'))));
+    EXPECT_TRUE(std::isinf(Hex2Int('1' + zeros)));
 }
 
 } // namespace
