@@ -29,6 +29,12 @@ void ShapeControl::BorderColor(uint32_t color)
     update();
 }
 
+void ShapeControl::BorderStyle(int16_t style)
+{
+    borderStyle_ = style;
+    update();
+}
+
 void ShapeControl::Left(float value)
 {
     left_ = value;
@@ -64,7 +70,10 @@ void ShapeControl::paintEvent(QPaintEvent*)
     if (width() < 1 || height() < 1)
         return;
     QPainter painter(this);
-    painter.setPen(ToQColor(borderColor_));
+    QPen pen(ToQColor(borderColor_));
+    if (borderStyle_ == Dot)
+        pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (kind_ == Circle) {
         const int side = std::min(width(), height());

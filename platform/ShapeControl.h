@@ -15,6 +15,7 @@ class ShapeControl : public QWidget {
 
 public:
     enum Kind : int16_t { Rectangle = 0, Circle = 3 };
+    enum BorderStyles : int16_t { Solid = 1, Dot = 3 };
 
     explicit ShapeControl(QWidget* parent, Kind kind = Rectangle);
 
@@ -24,6 +25,10 @@ public:
     // 0x00BBGGRR.
     uint32_t BorderColor() const { return borderColor_; }
     void BorderColor(uint32_t color);
+
+    // Solid (the default) or Dot.
+    int16_t BorderStyle() const { return borderStyle_; }
+    void BorderStyle(int16_t style);
 
     float Left() const { return left_; }
     void Left(float value);
@@ -42,6 +47,7 @@ private:
 
     Kind kind_;
     uint32_t borderColor_ = 0;
+    int16_t borderStyle_ = Solid;
     float left_ = 0;
     float top_ = 0;
     float width_ = 0;

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <memory>
+
 namespace scrivala {
 
 namespace {
@@ -16,13 +18,19 @@ QString settingKey(const std::string& section, const std::string& name)
     return qt(section) + QLatin1Char('/') + qt(name);
 }
 
+// The store of one application: ~/.config/Scrivala/<application>.ini.
+std::unique_ptr<QSettings> openStore(const std::string& application)
+{
+    return std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scrivala"), qt(application));
+}
+
 } // namespace
 
 std::string GetSetting(
     const std::string& application, const std::string& section, const std::string& name, const std::string& def)
 {
-    const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scrivala"), qt(application));
-    const QVariant value = store.value(settingKey(section, name));
+    const QVariant value = openStore(application)->value(settingKey(section, name));
     if (!value.isValid())
         return def;
     return value.toString().toLocal8Bit().toStdString();
@@ -31,8 +39,12 @@ std::string GetSetting(
 void SaveSetting(
     const std::string& application, const std::string& section, const std::string& name, const std::string& value)
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Scrivala"), qt(application));
-    store.setValue(settingKey(section, name), qt(value));
+    openStore(application)->setValue(settingKey(section, name), qt(value));
+}
+
+void DeleteSetting(const std::string& application, const std::string& section, const std::string& name)
+{
+    openStore(application)->remove(settingKey(section, name));
 }
 
 } // namespace scrivala

@@ -11,5 +11,7 @@ std::string GetSetting(
     const std::string& application, const std::string& section, const std::string& name, const std::string& def);
 void SaveSetting(
     const std::string& application, const std::string& section, const std::string& name, const std::string& value);
+// Removes the value, so that GetSetting gives its default again.
+void DeleteSetting(const std::string& application, const std::string& section, const std::string& name);
 
 } // namespace scrivala

@@ -2,6 +2,7 @@
 
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
+#include "shell/frmOptions.h"
 #include "shell/frmTip.h"
 
 #include <QPointer>
@@ -14,6 +15,7 @@ namespace {
 QPointer<frmMain> gMain;
 QPointer<frmTopo> gTopo;
 QPointer<frmTip> gTip;
+QPointer<frmOptions> gOptions;
 
 } // namespace
 
@@ -46,8 +48,17 @@ frmTip& Forms::Tip()
     return *gTip;
 }
 
+frmOptions& Forms::Options()
+{
+    if (!gOptions)
+        gOptions = new frmOptions();
+    gOptions->Load();
+    return *gOptions;
+}
+
 void Forms::DestroyAll()
 {
+    delete gOptions.data();
     delete gTip.data();
     delete gMain.data();
     delete gTopo.data();

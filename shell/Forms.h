@@ -3,6 +3,7 @@
 namespace scrivala {
 
 class frmMain;
+class frmOptions;
 class frmTip;
 class frmTopo;
 
@@ -16,6 +17,7 @@ public:
     static frmMain& Main();
     static frmTopo& Topo();
     static frmTip& Tip();
+    static frmOptions& Options();
 
     // Deletes every window; at the end of the program, and between tests.
     static void DestroyAll();

@@ -1,6 +1,8 @@
 #include "shell/frmTip.h"
 
 #include "platform/PictureBox.h"
+#include "platform/Rnd.h"
+#include "platform/TextLines.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
 #include "platform/UserSettingsStore.h"
@@ -11,12 +13,58 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace scrivala {
 
 namespace {
+
+constexpr const char* kOptionsSection = "Options";
+constexpr const char* kShowTipsName = "Show Tips at Startup";
+
+// What the window shows when there is no tip file to draw from.
+std::string notFoundText()
+{
+    return std::string("That the ") + kTipFileName + " file was not found? " + "\r\n" + "\r\n"
+        + "Create a text file named " + kTipFileName + " using NotePad with 1 tip per line. "
+        + "Then place it in the same directory as the application. ";
+}
+
+// A whole number with blanks around it and an optional sign; nothing for any
+// other text, a number too large for a long included.
+std::optional<long> wholeNumber(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-'))
+            return std::nullopt;
+    }
+    long number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
+}
+
+// 8-bit text for a label, its CR LF breaks as plain line breaks.
+QString labelText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 // A light bulb, 32 x 32 pixels.
 QImage bulbIcon()
@@ -37,8 +85,9 @@ QImage bulbIcon()
 
 } // namespace
 
-frmTip::frmTip()
+frmTip::frmTip(RandomSource* random)
     : QWidget(nullptr, Qt::Window)
+    , random_(random ? *random : ProgramRandom())
 {
     setWindowTitle(QStringLiteral("Tip of the Day"));
     setFixedSize(TwipsToPixels(5415), TwipsToPixels(3570));
@@ -68,10 +117,17 @@ frmTip::frmTip()
 
     cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
     cmdNextTip->setGeometry(TwipsRect(4080, 600, 1215, 300));
+    connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::cmdNextTip_Click);
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
     chkLoadTipsAtStartup->setGeometry(TwipsRect(120, 3240, 2055, 315));
+    // Fonts here can run wider than the design's; the caption keeps its whole width.
+    chkLoadTipsAtStartup->resize(
+        std::max(chkLoadTipsAtStartup->width(), chkLoadTipsAtStartup->sizeHint().width()),
+        chkLoadTipsAtStartup->height());
     chkLoadTipsAtStartup->setChecked(false);
+    // A tick set by the window itself counts as a click, like the user's own.
+    connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, &frmTip::chkLoadTipsAtStartup_Click);
 }
 
 frmTip::~frmTip() = default;
@@ -81,6 +137,11 @@ void frmTip::Load()
     if (loaded_)
         return;
     loaded_ = true;
+    {
+        const QSignalBlocker quiet(chkLoadTipsAtStartup);
+        chkLoadTipsAtStartup->setChecked(false);
+    }
+    lblTipText->clear();
     Form_Load();
 }
 
@@ -97,15 +158,62 @@ void frmTip::Unload()
     hide();
 }
 
+bool frmTip::LoadTips(const std::string& sFile)
+{
+    if (sFile.empty())
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(sFile, error))
+        return false;
+    const auto lines = ReadTextLines(sFile);
+    if (!lines)
+        return false;
+    Tips.insert(Tips.end(), lines->begin(), lines->end());
+    ShowRandomTip();
+    return true;
+}
+
+void frmTip::DisplayCurrentTip()
+{
+    if (CurrentTip < 1 || static_cast<std::size_t>(CurrentTip) > Tips.size())
+        return;
+    lblTipText->setText(labelText(Tips[static_cast<std::size_t>(CurrentTip) - 1]));
+}
+
+// Every tip has the same chance, the one shown included.
+void frmTip::ShowRandomTip()
+{
+    const double count = static_cast<double>(std::min<std::size_t>(Tips.size(), std::numeric_limits<int32_t>::max()));
+    const double drawn = std::floor(static_cast<double>(random_.Rnd()) * count + 1);
+    CurrentTip = static_cast<int32_t>(std::clamp(drawn, 1.0, std::max(count, 1.0)));
+    DisplayCurrentTip();
+}
+
 void frmTip::Form_Load()
 {
-    if (!TipsAtStartup())
+    if (!TipsAtStartup()) {
         Unload();
+        return;
+    }
+    chkLoadTipsAtStartup->setChecked(true);
+    random_.Randomize();
+    if (!LoadTips(gAppPath + "/" + kTipFileName))
+        lblTipText->setText(labelText(notFoundText()));
+}
+
+void frmTip::cmdNextTip_Click()
+{
+    ShowRandomTip();
 }
 
 void frmTip::cmdOK_Click()
 {
     Unload();
+}
+
+void frmTip::chkLoadTipsAtStartup_Click()
+{
+    SaveShowTipsSetting(chkLoadTipsAtStartup->isChecked());
 }
 
 void frmTip::closeEvent(QCloseEvent* event)
@@ -114,20 +222,20 @@ void frmTip::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool ShowTipsSetting(bool absent)
+{
+    const auto number = wholeNumber(GetSetting(kProgramName, kOptionsSection, kShowTipsName, absent ? "1" : "0"));
+    return !number || *number != 0;
+}
+
+void SaveShowTipsSetting(bool on)
+{
+    SaveSetting(kProgramName, kOptionsSection, kShowTipsName, on ? "1" : "0");
+}
+
 bool TipsAtStartup()
 {
-    const std::string value = GetSetting(kProgramName, "Options", "Show Tips at Startup", "1");
-    const auto first = value.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return true;
-    const auto last = value.find_last_not_of(' ');
-    long number = 0;
-    const char* begin = value.data() + first;
-    if (*begin == '+')
-        ++begin;
-    const char* end = value.data() + last + 1;
-    const auto [stop, error] = std::from_chars(begin, end, number);
-    return error != std::errc() || stop != end || number != 0;
+    return ShowTipsSetting(true);
 }
 
 } // namespace scrivala

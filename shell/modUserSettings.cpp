@@ -32,6 +32,20 @@ constexpr const char* kUserInfo = "User Info";
 constexpr const char* kToolColor = "ToolColor";
 constexpr const char* kGeneral = "GeneralSettings";
 
+// Keys that are read at start-up and written by the options dialog.
+constexpr const char* kReview = "Review";
+constexpr const char* kSelected = "Selected";
+constexpr const char* kZoomBox = "ZoomBox";
+constexpr const char* kDirGuideLine = "DirGuideLine";
+constexpr const char* kUnscaledItem = "UnscaledItem";
+constexpr const char* kScaledItem = "ScaledItem";
+constexpr const char* kIconSize = "IconSize";
+constexpr const char* kShowBmpCord = "ShowBmpCord";
+constexpr const char* kGridSpace = "GridSpace";
+constexpr const char* kGridSnap = "GridSnap";
+constexpr const char* kGridShow = "GridShow";
+constexpr const char* kGridColor = "GridColor";
+
 // Six capital letters, A to Z.
 std::string NewAppID()
 {
@@ -68,20 +82,48 @@ void ReadUserSettings()
     gUserEMail = ReadText(ini, kUserInfo, "EMail", 256, "");
     gUserName = ReadText(ini, kUserInfo, "Name", 256, "");
 
-    gReviewColor = ini.INIGetLong(kToolColor, "Review", kDefaultReviewColor);
-    gSelectedColor = ini.INIGetLong(kToolColor, "Selected", kDefaultSelectedColor);
-    gZoomBoxColor = ini.INIGetLong(kToolColor, "ZoomBox", kDefaultZoomBoxColor);
-    gDirGuideLineColor = ini.INIGetLong(kToolColor, "DirGuideLine", kDefaultDirGuideLineColor);
-    gUnscaledItemColor = ini.INIGetLong(kToolColor, "UnscaledItem", kDefaultUnscaledItemColor);
-    gScaledItemColor = ini.INIGetLong(kToolColor, "ScaledItem", kDefaultScaledItemColor);
+    gReviewColor = ini.INIGetLong(kToolColor, kReview, kDefaultReviewColor);
+    gSelectedColor = ini.INIGetLong(kToolColor, kSelected, kDefaultSelectedColor);
+    gZoomBoxColor = ini.INIGetLong(kToolColor, kZoomBox, kDefaultZoomBoxColor);
+    gDirGuideLineColor = ini.INIGetLong(kToolColor, kDirGuideLine, kDefaultDirGuideLineColor);
+    gUnscaledItemColor = ini.INIGetLong(kToolColor, kUnscaledItem, kDefaultUnscaledItemColor);
+    gScaledItemColor = ini.INIGetLong(kToolColor, kScaledItem, kDefaultScaledItemColor);
 
-    gIconSize = ReadText(ini, kGeneral, "IconSize", 20, "Med");
-    gShowBmpCord = ini.INIGetInt(kGeneral, "ShowBmpCord", 0);
+    gIconSize = ReadText(ini, kGeneral, kIconSize, 20, "Med");
+    gShowBmpCord = ini.INIGetInt(kGeneral, kShowBmpCord, 0);
     gLastPath = ReadText(ini, kGeneral, "LastPath", 512, "");
-    gGridSpace = Val(ReadText(ini, kGeneral, "GridSpace", 50, "1"));
-    gGridSnap = ini.INIGetInt(kGeneral, "GridSnap", 0);
-    gGridShow = ini.INIGetInt(kGeneral, "GridShow", 0);
-    gGridColor = ini.INIGetLong(kGeneral, "GridColor", kDefaultGridColor);
+    gGridSpace = Val(ReadText(ini, kGeneral, kGridSpace, 50, "1"));
+    gGridSnap = ini.INIGetInt(kGeneral, kGridSnap, 0);
+    gGridShow = ini.INIGetInt(kGeneral, kGridShow, 0);
+    gGridColor = ini.INIGetLong(kGeneral, kGridColor, kDefaultGridColor);
+}
+
+bool SaveUserSettings(bool withIconSize)
+{
+    INI ini;
+    ini.FileName(UserSettingsFile());
+    bool written = true;
+    const auto write = [&](const char* section, const char* key, const std::string& text) {
+        written = ini.INIWriteString(section, key, text) != 0 && written;
+    };
+    const auto writeNumber = [&](const char* section, const char* key, double value) {
+        write(section, key, StrText(value));
+    };
+
+    if (withIconSize)
+        write(kGeneral, kIconSize, gIconSize);
+    writeNumber(kGeneral, kShowBmpCord, gShowBmpCord);
+    writeNumber(kGeneral, kGridSpace, gGridSpace);
+    writeNumber(kGeneral, kGridSnap, gGridSnap);
+    writeNumber(kGeneral, kGridShow, gGridShow);
+    writeNumber(kGeneral, kGridColor, gGridColor);
+    writeNumber(kToolColor, kDirGuideLine, gDirGuideLineColor);
+    writeNumber(kToolColor, kZoomBox, gZoomBoxColor);
+    writeNumber(kToolColor, kSelected, gSelectedColor);
+    writeNumber(kToolColor, kReview, gReviewColor);
+    writeNumber(kToolColor, kUnscaledItem, gUnscaledItemColor);
+    writeNumber(kToolColor, kScaledItem, gScaledItemColor);
+    return written;
 }
 
 std::optional<double> SnapSpacing()

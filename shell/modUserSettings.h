@@ -50,6 +50,14 @@ std::string UserSettingsFile();
 // LoadUserSettings.
 void ReadUserSettings();
 
+// Writes the settings the options dialog edits, from their globals, in this
+// order: "IconSize" (only when withIconSize), "ShowBmpCord", "GridSpace",
+// "GridSnap", "GridShow", "GridColor", then the tool colours "DirGuideLine",
+// "ZoomBox", "Selected", "Review", "UnscaledItem" and "ScaledItem". Numbers take
+// the file's form, a blank before a zero or positive number (" 1", " .25").
+// False when a key could not be written (every key is still tried).
+bool SaveUserSettings(bool withIconSize);
+
 // The grid spacing to snap to, or nothing when the spacing (which nothing
 // rejects) is 0 or below, or not a number: objects are then placed unsnapped.
 std::optional<double> SnapSpacing();

@@ -1,6 +1,7 @@
 #include "terraingen/frmMain.h"
 
 #include "platform/Dialogs.h"
+#include "platform/LocaleNumbers.h"
 #include "platform/PictureBox.h"
 #include "terraingen/GreyLevels.h"
 
@@ -10,10 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace scrivala::dunmere {
 
@@ -160,13 +158,7 @@ void frmMain::cmdExit_Click()
 
 std::optional<double> frmMain::RoughnessValue(const QString& text)
 {
-    bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadLocaleNumber(text);
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,9 @@
 #include "platform/LineControl.h"
 #include "platform/ShapeControl.h"
 
+#include <QImage>
+#include <QPalette>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +44,34 @@ TEST(ShapeControl, FarPositionsStayFarAway)
     }
     mark.Left(std::nanf(""));
     EXPECT_EQ(mark.x(), 0);
+}
+
+TEST(ShapeControl, DottedBorderLeavesGaps)
+{
+    QWidget host;
+    host.resize(40, 20);
+    QPalette white;
+    white.setColor(QPalette::Window, Qt::white);
+    host.setPalette(white);
+    host.setAutoFillBackground(true);
+    ShapeControl mark(&host);
+    mark.BorderColor(0x0000FF);
+    mark.Width(30);
+    mark.Height(10);
+
+    const auto redOnTopEdge = [&] {
+        const QImage shot = host.grab().toImage();
+        int red = 0;
+        for (int x = 0; x < 30; ++x)
+            red += QColor(shot.pixel(x, 0)) == QColor(Qt::red);
+        return red;
+    };
+    EXPECT_EQ(mark.BorderStyle(), ShapeControl::Solid);
+    EXPECT_EQ(redOnTopEdge(), 30);
+    mark.BorderStyle(ShapeControl::Dot);
+    const int dotted = redOnTopEdge();
+    EXPECT_GT(dotted, 5);
+    EXPECT_LT(dotted, 25);
 }
 
 TEST(LineControl, CoversTheBoxOfItsEndPoints)

@@ -18,5 +18,13 @@ TEST(UserSettingsStore, ReadsBackWhatWasSavedAndTheDefaultOtherwise)
     EXPECT_EQ(GetSetting("StoreTest", "Options", "Show Tips at Startup", "1"), "");
 }
 
+TEST(UserSettingsStore, DeletedValueGivesTheDefaultAgain)
+{
+    SaveSetting("StoreTest", "Options", "Gone", "0");
+    DeleteSetting("StoreTest", "Options", "Gone");
+    EXPECT_EQ(GetSetting("StoreTest", "Options", "Gone", "1"), "1");
+    DeleteSetting("StoreTest", "Options", "Never There");
+}
+
 } // namespace
 } // namespace scrivala

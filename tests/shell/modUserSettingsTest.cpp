@@ -227,6 +227,59 @@ TEST_F(UserSettings, UnwritableFolderStillGivesAnId)
     EXPECT_EQ(test::TempFolder::Read(notAFolder), "a program file");
 }
 
+TEST_F(UserSettings, SavedSettingsTakeTheFileFormInTheirOrder)
+{
+    WriteSettings("[User Info]\r\nAppID=QWERTY\r\n");
+    gIconSize = "Small";
+    gShowBmpCord = 1;
+    gGridSpace = 0.25;
+    gGridSnap = 0;
+    gGridShow = 1;
+    gGridColor = 255;
+    gDirGuideLineColor = 1;
+    gZoomBoxColor = 2;
+    gSelectedColor = 3;
+    gReviewColor = 4;
+    gUnscaledItemColor = -5;
+    gScaledItemColor = 16777215;
+
+    EXPECT_TRUE(SaveUserSettings(true));
+
+    EXPECT_EQ(Settings(),
+        "[User Info]\r\nAppID=QWERTY\r\n"
+        "[GeneralSettings]\r\nIconSize=Small\r\nShowBmpCord= 1\r\nGridSpace= .25\r\nGridSnap= 0\r\n"
+        "GridShow= 1\r\nGridColor= 255\r\n"
+        "[ToolColor]\r\nDirGuideLine= 1\r\nZoomBox= 2\r\nSelected= 3\r\nReview= 4\r\nUnscaledItem=-5\r\n"
+        "ScaledItem= 16777215\r\n");
+
+    // What was saved is what the next start reads.
+    ResetUserSettings();
+    ReadUserSettings();
+    EXPECT_EQ(gIconSize, "Small");
+    EXPECT_EQ(gGridSpace, 0.25);
+    EXPECT_EQ(gUnscaledItemColor, -5);
+    EXPECT_EQ(gScaledItemColor, 16777215);
+}
+
+TEST_F(UserSettings, SavingWithoutTheIconSizeLeavesItsKeyAlone)
+{
+    WriteSettings("[GeneralSettings]\r\nIconSize=Large\r\n");
+    gIconSize = "Small";
+
+    EXPECT_TRUE(SaveUserSettings(false));
+
+    EXPECT_EQ(ProfileText(Settings()).Value("GeneralSettings", "IconSize"), "Large");
+}
+
+TEST_F(UserSettings, SavingIntoAnUnwritableFolderReportsIt)
+{
+    const std::string notAFolder = folder.Write("scrivala", "a program file");
+    gAppPath = notAFolder;
+
+    EXPECT_FALSE(SaveUserSettings(true));
+    EXPECT_EQ(test::TempFolder::Read(notAFolder), "a program file");
+}
+
 TEST_F(UserSettings, OnlyAPositiveSpacingReachesTheGridRounding)
 {
     const double inf = std::numeric_limits<double>::infinity();

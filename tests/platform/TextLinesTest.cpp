@@ -1,0 +1,45 @@
+#include "platform/TextLines.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace scrivala {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextLines, EndAtCrLfOrALoneCrButNotAtALoneLf)
+{
+    const struct {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\r\ntwo", {"one", "two"}},
+        {"one\rtwo\r", {"one", "two"}},
+        {"one\ntwo\n", {"one\ntwo\n"}},
+        {"one\r\n\r\nthree\r\n", {"one", "", "three"}},
+        {"\r\n", {""}},
+        {"\r\r\n\r", {"", "", ""}},
+        {"a\n\rb\r\n\nc", {"a\n", "b", "\nc"}},
+        {std::string("nul\0inside\r\n", 12), {std::string("nul\0inside", 10)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitTextLines(c.text), c.lines) << testing::PrintToString(c.text);
+}
+
+TEST(TextLines, ReadFromAFile)
+{
+    test::TempFolder folder;
+    const std::string file = folder.Write("tips.txt", "first\r\nsecond\rthird");
+
+    EXPECT_EQ(ReadTextLines(file), (Lines {"first", "second", "third"}));
+    EXPECT_EQ(ReadTextLines(folder.File("missing.txt")), std::nullopt);
+    EXPECT_EQ(ReadTextLines(folder.Path().string()), std::nullopt);
+}
+
+} // namespace
+} // namespace scrivala
