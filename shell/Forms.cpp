@@ -1,5 +1,7 @@
 #include "shell/Forms.h"
 
+#include "feedback/frmFeedback.h"
+#include "feedback/frmSubmitionStat.h"
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
 #include "shell/frmTip.h"
@@ -14,6 +16,8 @@ namespace {
 QPointer<frmMain> gMain;
 QPointer<frmTopo> gTopo;
 QPointer<frmTip> gTip;
+QPointer<frmFeedback> gFeedback;
+QPointer<frmSubmitionStat> gSubmitionStat;
 
 } // namespace
 
@@ -46,8 +50,36 @@ frmTip& Forms::Tip()
     return *gTip;
 }
 
+frmFeedback& Forms::Feedback()
+{
+    if (!gFeedback)
+        gFeedback = new frmFeedback();
+    gFeedback->Load();
+    return *gFeedback;
+}
+
+frmSubmitionStat& Forms::SubmitionStat()
+{
+    if (!gSubmitionStat)
+        gSubmitionStat = new frmSubmitionStat();
+    gSubmitionStat->Load();
+    return *gSubmitionStat;
+}
+
+frmFeedback* Forms::ExistingFeedback()
+{
+    return gFeedback.data();
+}
+
+frmSubmitionStat* Forms::ExistingSubmitionStat()
+{
+    return gSubmitionStat.data();
+}
+
 void Forms::DestroyAll()
 {
+    delete gSubmitionStat.data();
+    delete gFeedback.data();
     delete gTip.data();
     delete gMain.data();
     delete gTopo.data();

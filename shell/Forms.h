@@ -2,7 +2,9 @@
 
 namespace scrivala {
 
+class frmFeedback;
 class frmMain;
+class frmSubmitionStat;
 class frmTip;
 class frmTopo;
 
@@ -16,6 +18,12 @@ public:
     static frmMain& Main();
     static frmTopo& Topo();
     static frmTip& Tip();
+    static frmFeedback& Feedback();
+    static frmSubmitionStat& SubmitionStat();
+
+    // The window when it has been made, loaded or not; these neither make nor load it.
+    static frmFeedback* ExistingFeedback();
+    static frmSubmitionStat* ExistingSubmitionStat();
 
     // Deletes every window; at the end of the program, and between tests.
     static void DestroyAll();
