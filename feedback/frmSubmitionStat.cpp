@@ -156,6 +156,7 @@ void frmSubmitionStat::Show()
     Load();
     show();
     raise();
+    activateWindow();
 }
 
 void frmSubmitionStat::Unload()
