@@ -8,16 +8,17 @@
 namespace scrivala {
 
 const std::array<SettingKey, 10> kSettingKeys{{
-    {"listen", "address", "IP address to listen on (default 127.0.0.1; 0.0.0.0 or :: for every interface)"},
-    {"port", "port", "TCP port (default 10001; 0 picks a free one)"},
-    {"database", "file", "SQLite database the requests are stored in (default feedback.sqlite)"},
-    {"current-version", "text", "version text sent as the answer to a version check"},
-    {"server-message", "text", "message sent after the version answer (default none)"},
-    {"max-connections", "count", "connections served at once; further ones are closed (default 512)"},
-    {"max-message-bytes", "bytes", "longest text of one message (default 65536)"},
-    {"idle-timeout", "seconds", "a connection silent this long is dropped (default 10)"},
-    {"connection-timeout", "seconds", "a connection open this long is dropped (default 60)"},
-    {"pause", "seconds", "shortest pause between two messages of a client (default 0.1)"},
+    {"listen", "address", "IP address to listen on (default 127.0.0.1; 0.0.0.0 or :: for every interface)."},
+    {"port", "port", "TCP port (default 10001; 0 picks a free one)."},
+    {"database", "file", "SQLite database the requests are stored in (default feedback.sqlite)."},
+    {"current-version", "text", "Newest version text, the answer to a version check "
+                                "(default Scrivala Alpha - Build 1118)."},
+    {"server-message", "text", "Message sent after the version answer (default none)."},
+    {"max-connections", "count", "Connections served at once; further ones are closed (default 512)."},
+    {"max-message-bytes", "bytes", "Longest text of one message (default 65536)."},
+    {"idle-timeout", "seconds", "A connection silent this long is dropped (default 30)."},
+    {"connection-timeout", "seconds", "A connection open this long is dropped (default 120)."},
+    {"pause", "seconds", "Shortest pause between two messages of a client (default 0.1)."},
 }};
 
 namespace {

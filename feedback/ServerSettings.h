@@ -25,8 +25,10 @@ struct ServerSettings {
     std::string serverMessage; // empty: no message follows the version answer
     int32_t maxConnections = 512;
     std::size_t maxMessageBytes = 64 * 1024;
-    std::chrono::milliseconds idleTimeout{std::chrono::seconds(10)};
-    std::chrono::milliseconds connectionTimeout{std::chrono::seconds(60)};
+    // The editor shows the version answer while its send waits, so a connection may
+    // stay silent as long as the user takes to close that box.
+    std::chrono::milliseconds idleTimeout{std::chrono::seconds(30)};
+    std::chrono::milliseconds connectionTimeout{std::chrono::seconds(120)};
     std::chrono::milliseconds pause{MessageSplitter::kDefaultPause};
     // Between the version answer and the server message, so that the client
     // receives them as two arrivals.

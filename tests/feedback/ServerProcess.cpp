@@ -11,7 +11,7 @@ ServerProcess::ServerProcess() = default;
 
 QString ServerProcess::Program()
 {
-    return QStringLiteral(SCRIVALA_FEEDBACK_SERVER);
+    return qEnvironmentVariable("SCRIVALA_BIN_DIR") + QStringLiteral("/feedback-server");
 }
 
 ServerProcess::~ServerProcess()
