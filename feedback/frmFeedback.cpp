@@ -31,12 +31,12 @@ struct RequestKind {
 };
 
 // A star marks a box that must not be empty: the e-mail address only for a question.
-constexpr std::array<RequestKind, 4> kRequestKinds{{
-    {"*Feedback:", "Feedback Submission", "E-Mail Address:", kTypeFeedback},
-    {"*Bug:", "Bug Report", "E-Mail Address:", kTypeBug},
-    {"*Question:", "Ask A Question", "*E-Mail Address:", kTypeQuestion},
-    {"*VersionCheck:", "Version Check", "E-Mail Address:", kTypeVersionCheck},
-}};
+constexpr std::array<RequestKind, 4> kRequestKinds { {
+    { "*Feedback:", "Feedback Submission", "E-Mail Address:", kTypeFeedback },
+    { "*Bug:", "Bug Report", "E-Mail Address:", kTypeBug },
+    { "*Question:", "Ask A Question", "*E-Mail Address:", kTypeQuestion },
+    { "*VersionCheck:", "Version Check", "E-Mail Address:", kTypeVersionCheck },
+} };
 constexpr int16_t kVersionCheckKind = 4;
 
 QString qText(const std::string& text)

@@ -32,7 +32,7 @@ constexpr float kTickSeconds = 0.5F;
 // After a connection error the time-out box comes two ticks later.
 constexpr float kElapsedAfterError = 19.5F;
 
-constexpr std::array<const char*, 10> kStateTexts{
+constexpr std::array<const char*, 10> kStateTexts {
     "Closed",
     "Open",
     "Listening",
@@ -56,16 +56,16 @@ std::optional<QString> stateText(int16_t state)
 const char* thankYou(const std::string& type)
 {
     if (type == kTypeFeedback)
-        return "     Thank you for taking the time to write some feedback.  I will read evrything that is sent in and I "
-               "appreciate feedback of both 'Likes' and 'Dislikes' about the program. After all if you dont tell me I "
-               "can't change it.";
+        return "     Thank you for taking the time to write some feedback.  I will read evrything that is sent in "
+               "and I appreciate feedback of both 'Likes' and 'Dislikes' about the program. After all if you dont "
+               "tell me I can't change it.";
     if (type == kTypeQuestion)
         return "     Thank you for taking the time to ask a question. I will reply to the E-Mail address entered as "
                "soon as I can.";
     if (type == kTypeBug)
-        return "     Thank you for taking the time to Report a BUG. I'll do what I can to fix this problem as soon as I "
-               "can. You may think a BUG is obvious but report it any way you may be the first to find or report "
-               "this problem. If I dont know it's broken I can't fix it.";
+        return "     Thank you for taking the time to Report a BUG. I'll do what I can to fix this problem as soon "
+               "as I can. You may think a BUG is obvious but report it any way you may be the first to find or "
+               "report this problem. If I dont know it's broken I can't fix it.";
     return nullptr;
 }
 
@@ -96,7 +96,7 @@ frmSubmitionStat::frmSubmitionStat()
     Label3 = paragraph(QStringLiteral("     As always only the data you have provided has been sent. Infact you can "
                                       "view exactly what has been sent by opening the \"send.txt\" file located in "
                                       "this programs working directory."),
-                       this, TwipsRect(240, 0, 4095, 855));
+        this, TwipsRect(240, 0, 4095, 855));
     lblInfo = paragraph(QString(), this, TwipsRect(240, 840, 4215, 975));
 
     // Disabled, the frame leaves its boxes readable but not editable.
@@ -216,6 +216,10 @@ void frmSubmitionStat::SendData(const std::string& Value)
         AbandonSend();
         return;
     }
+    // A send that has still to finish its last steps leaves them to this exchange,
+    // and so do the answers to it that wait to be shown.
+    ++sendRun_;
+    heldAnswers_.clear();
     pbrSend->setValue(0);
     tcpClient->Close();
     tcpClient->Connect();
@@ -235,7 +239,7 @@ void frmSubmitionStat::tmrSend_Timer()
         tmrSend->stop();
         MsgBox("Send timed out, or an error occured.\r\nYou may not be connected to the internet.\r\nOr the server is "
                "not responding.",
-               vbOKOnly + vbExclamation, "Send Time Out", this);
+            vbOKOnly + vbExclamation, "Send Time Out", this);
         cmdRetry->setEnabled(true);
         cmdOK->setEnabled(true);
     }
@@ -276,11 +280,11 @@ bool frmSubmitionStat::SendMessages()
         }
     }
     tcpClient->Close();
+    sending_ = false;
     DoEvents();
     if (!goingOn())
         return false;
     sendCopy_.close();
-    sending_ = false;
 
     cmdOK->setEnabled(true);
     tmrMoniter->stop();
@@ -342,8 +346,8 @@ void frmSubmitionStat::tcpClient_DataArrival(int32_t)
 
 void frmSubmitionStat::ShowAnswer(const std::string& arrival)
 {
-    MsgBox(VersionCheckBoxText(ParseServerAnswer(arrival), gVersionText), vbOKOnly, std::string(kVersionCheckTitle),
-           this);
+    MsgBox(
+        VersionCheckBoxText(ParseServerAnswer(arrival), gVersionText), vbOKOnly, std::string(kVersionCheckTitle), this);
 }
 
 void frmSubmitionStat::ShowHeldAnswers()

@@ -34,8 +34,8 @@ public:
     // How fast the exchange runs; tests shorten it. The countdown always counts
     // 0.5 "seconds" per tick of tmrSend, whatever its interval.
     struct Timing {
-        std::chrono::milliseconds sendTick{500};
-        std::chrono::milliseconds monitorTick{100};
+        std::chrono::milliseconds sendTick { 500 };
+        std::chrono::milliseconds monitorTick { 100 };
         // The pause between two messages.
         float messagePause = 0.5F;
     };

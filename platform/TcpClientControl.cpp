@@ -34,7 +34,7 @@ TcpClientControl::TcpClientControl(QObject* parent)
     : QObject(parent)
 {
     connect(&socket_, &QAbstractSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError error) { error_ = error; });
+        [this](QAbstractSocket::SocketError error) { error_ = error; });
     connect(&socket_, &QIODevice::readyRead, this, [this] {
         const auto waiting = std::min<qint64>(socket_.bytesAvailable(), std::numeric_limits<int32_t>::max());
         emit DataArrival(static_cast<int32_t>(waiting));

@@ -25,8 +25,8 @@ class FeedbackFixture : public EditorFixture {
 protected:
     // Ticks much shorter than the editor's; the pause between messages stays well
     // above the server's threshold of a tenth of a second.
-    static constexpr frmSubmitionStat::Timing kQuick{std::chrono::milliseconds(20), std::chrono::milliseconds(10),
-                                                     0.25F};
+    static constexpr frmSubmitionStat::Timing kQuick { std::chrono::milliseconds(20), std::chrono::milliseconds(10),
+        0.25F };
 
     void SetUp() override
     {

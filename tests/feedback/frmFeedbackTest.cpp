@@ -39,8 +39,8 @@ TEST_F(FeedbackWindow, HasItsDesignControls)
     EXPECT_EQ(feedback.lblEMail->text(), "E-Mail Address:");
     EXPECT_EQ(feedback.cmdSend->text(), "Send");
     EXPECT_EQ(feedback.cmdCancel->text(), "Cancel");
-    EXPECT_EQ(feedback.txtProgID->toolTip(),
-              "This is a random number that was genorated when you installed this program.");
+    EXPECT_EQ(
+        feedback.txtProgID->toolTip(), "This is a random number that was genorated when you installed this program.");
     EXPECT_EQ(feedback.cmdSend->toolTip(), "Send Data To Server");
     EXPECT_EQ(feedback.cmdCancel->toolTip(), "Abort Transmition");
     EXPECT_EQ(Place(feedback.txtMain), QRect(8, 24, 545, 241));
@@ -51,8 +51,8 @@ TEST_F(FeedbackWindow, HasItsDesignControls)
     EXPECT_FALSE(feedback.fraProgID->isEnabled());
     EXPECT_TRUE(feedback.strType.empty());
 
-    const QWidget* order[] = {feedback.txtMain, feedback.txtName, feedback.txtEMail, feedback.cmdSend,
-                              feedback.cmdCancel};
+    const QWidget* order[] = { feedback.txtMain, feedback.txtName, feedback.txtEMail, feedback.cmdSend,
+        feedback.cmdCancel };
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         EXPECT_EQ(NextTabStop(order[i]), order[i + 1]) << i;
 }
@@ -76,9 +76,9 @@ TEST_F(FeedbackWindow, SetTypeSetsTheTextsOfTheKind)
         const char* eMail;
         const char* type;
     } kinds[] = {
-        {1, "*Feedback:", "Feedback Submission", "E-Mail Address:", "Feedback"},
-        {2, "*Bug:", "Bug Report", "E-Mail Address:", "Bug"},
-        {3, "*Question:", "Ask A Question", "*E-Mail Address:", "Question"},
+        { 1, "*Feedback:", "Feedback Submission", "E-Mail Address:", "Feedback" },
+        { 2, "*Bug:", "Bug Report", "E-Mail Address:", "Bug" },
+        { 3, "*Question:", "Ask A Question", "*E-Mail Address:", "Question" },
     };
     frmFeedback& feedback = Forms::Feedback();
     for (const auto& k : kinds) {
@@ -88,7 +88,7 @@ TEST_F(FeedbackWindow, SetTypeSetsTheTextsOfTheKind)
         EXPECT_EQ(feedback.lblEMail->text(), k.eMail) << k.kind;
         EXPECT_EQ(feedback.strType, k.type) << k.kind;
     }
-    for (int16_t other : {int16_t(0), int16_t(5), int16_t(-1), int16_t(32767)}) {
+    for (int16_t other : { int16_t(0), int16_t(5), int16_t(-1), int16_t(32767) }) {
         feedback.SetType(other);
         EXPECT_EQ(feedback.windowTitle(), "Ask A Question") << other;
         EXPECT_EQ(feedback.strType, "Question") << other;
@@ -129,12 +129,12 @@ TEST_F(FeedbackWindow, SendNeedsTheStarredFields)
         const char* eMail;
         bool sent;
     } cases[] = {
-        {1, "Nice", "QWERTZ", "", true},
-        {2, "Broken", "QWERTZ", "", true},
-        {3, "Why?", "QWERTZ", "", false},
-        {3, "Why?", "QWERTZ", "a@b.c", true},
-        {1, "", "QWERTZ", "a@b.c", false},
-        {2, "Broken", "", "a@b.c", false},
+        { 1, "Nice", "QWERTZ", "", true },
+        { 2, "Broken", "QWERTZ", "", true },
+        { 3, "Why?", "QWERTZ", "", false },
+        { 3, "Why?", "QWERTZ", "a@b.c", true },
+        { 1, "", "QWERTZ", "a@b.c", false },
+        { 2, "Broken", "", "a@b.c", false },
     };
     for (const auto& c : cases) {
         Forms::DestroyAll();

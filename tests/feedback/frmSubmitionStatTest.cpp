@@ -19,13 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kTimeOutText
-    = "Send timed out, or an error occured.\r\nYou may not be connected to the internet.\r\nOr the server is not "
-      "responding.";
-constexpr const char* kFeedbackThanks
-    = "     Thank you for taking the time to write some feedback.  I will read evrything that is sent in and I "
-      "appreciate feedback of both 'Likes' and 'Dislikes' about the program. After all if you dont tell me I can't "
-      "change it.";
+constexpr const char* kTimeOutText =
+    "Send timed out, or an error occured.\r\nYou may not be connected to the internet.\r\nOr the server is not "
+    "responding.";
+constexpr const char* kFeedbackThanks =
+    "     Thank you for taking the time to write some feedback.  I will read evrything that is sent in and I "
+    "appreciate feedback of both 'Likes' and 'Dislikes' about the program. After all if you dont tell me I can't "
+    "change it.";
 
 class SubmissionStatus : public test::FeedbackFixture {
 protected:
@@ -44,12 +44,12 @@ protected:
     void AfterMessage(frmSubmitionStat& status, int messages, std::function<void()> action)
     {
         QObject::connect(status.pbrSend, &QProgressBar::valueChanged, status.pbrSend,
-                         [messages, action = std::move(action), done = false](int value) mutable {
-                             if (value == messages && !done) {
-                                 done = true;
-                                 action();
-                             }
-                         });
+            [messages, action = std::move(action), done = false](int value) mutable {
+                if (value == messages && !done) {
+                    done = true;
+                    action();
+                }
+            });
     }
 
     static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
@@ -61,7 +61,7 @@ protected:
     {
         return WaitUntil([this] {
             return std::any_of(dialogs.boxes.begin(), dialogs.boxes.end(),
-                               [](const auto& box) { return box.title == "Send Time Out"; });
+                [](const auto& box) { return box.title == "Send Time Out"; });
         });
     }
 
@@ -83,8 +83,8 @@ TEST_F(SubmissionStatus, HasItsDesignControls)
     EXPECT_EQ(status.windowTitle(), "Submition Status");
     EXPECT_EQ(status.size(), QSize(315, 206));
     EXPECT_EQ(status.Label3->text(),
-              "     As always only the data you have provided has been sent. Infact you can view exactly what has "
-              "been sent by opening the \"send.txt\" file located in this programs working directory.");
+        "     As always only the data you have provided has been sent. Infact you can view exactly what has "
+        "been sent by opening the \"send.txt\" file located in this programs working directory.");
     EXPECT_EQ(status.Label1->text(), "Current Action:");
     EXPECT_EQ(status.cmdRetry->text(), "Retry");
     EXPECT_EQ(status.cmdOK->text(), "OK");
@@ -109,10 +109,10 @@ TEST_F(SubmissionStatus, TheServerHostComesFromTheSettingsFile)
         const char* settings;
         const char* host;
     } cases[] = {
-        {"", "localhost"},
-        {"[Feedback]\r\nServerHost=feedback.example.org\r\n", "feedback.example.org"},
-        {"[Feedback]\r\nServerHost = 192.0.2.7 \r\n", "192.0.2.7"},
-        {"[Feedback]\r\nServerHost=\r\n", "localhost"},
+        { "", "localhost" },
+        { "[Feedback]\r\nServerHost=feedback.example.org\r\n", "feedback.example.org" },
+        { "[Feedback]\r\nServerHost = 192.0.2.7 \r\n", "192.0.2.7" },
+        { "[Feedback]\r\nServerHost=\r\n", "localhost" },
     };
     for (const auto& c : cases) {
         program.Write("AppInfo.ini", c.settings);
@@ -139,12 +139,14 @@ TEST_F(SubmissionStatus, AFeedbackArrivesWithAllFiveFieldsAndIsCopiedToSendTxt)
     EXPECT_FALSE(status.cmdRetry->isEnabled());
     EXPECT_FALSE(status.tmrSend->isActive());
     EXPECT_FALSE(status.tmrMoniter->isActive());
-    EXPECT_EQ(SendCopy(), "1Feedback\r\n2QWERTZ\r\n3Ann O'Neil\r\n4ann@example.org\r\n"
-                          "5Line 1 of 2\r\nLine 2: 5 stars, 4 you\r\n");
+    EXPECT_EQ(SendCopy(),
+        "1Feedback\r\n2QWERTZ\r\n3Ann O'Neil\r\n4ann@example.org\r\n"
+        "5Line 1 of 2\r\nLine 2: 5 stars, 4 you\r\n");
 
     ASSERT_TRUE(server.WaitForStored(1)) << server.Log().toStdString();
     EXPECT_EQ(server.Stored()[0],
-              (Submission{"Feedback", "QWERTZ", "Ann O'Neil", "ann@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you"}));
+        (Submission {
+            "Feedback", "QWERTZ", "Ann O'Neil", "ann@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you" }));
     EXPECT_TRUE(dialogs.boxes.empty());
 
     status.cmdOK->click();
@@ -164,12 +166,12 @@ TEST_F(SubmissionStatus, AnEmptyNameSendsTheDigitAlone)
     ASSERT_TRUE(WaitUntil([&] { return status.blnSent; }));
     EXPECT_EQ(SendCopy(), "1Bug\r\n2QWERTZ\r\n3\r\n4\r\n5It crashed\r\n");
     ASSERT_TRUE(server.WaitForStored(1)) << server.Log().toStdString();
-    EXPECT_EQ(server.Stored()[0], (Submission{"Bug", "QWERTZ", "", "", "It crashed"}));
+    EXPECT_EQ(server.Stored()[0], (Submission { "Bug", "QWERTZ", "", "", "It crashed" }));
 }
 
 TEST_F(SubmissionStatus, AVersionCheckOfTheSameVersionSaysSo)
 {
-    StartServer({QStringLiteral("--current-version"), QStringLiteral("Scrivala Alpha - Build 1118")});
+    StartServer({ QStringLiteral("--current-version"), QStringLiteral("Scrivala Alpha - Build 1118") });
     frmSubmitionStat& status = Status(server.Port());
     Feedback(1, QString()).SetType(4);
     ASSERT_TRUE(WaitUntil([&] { return !dialogs.boxes.empty(); }));
@@ -187,18 +189,18 @@ TEST_F(SubmissionStatus, AVersionCheckOfTheSameVersionSaysSo)
 // does not hold the request back.
 TEST_F(SubmissionStatus, ANewerVersionShowsTheVersionAndThenTheServerMessage)
 {
-    StartServer({QStringLiteral("--current-version"), QStringLiteral("Scrivala Beta - Build 1200"),
-                 QStringLiteral("--server-message"), QStringLiteral("Get it now")});
+    StartServer({ QStringLiteral("--current-version"), QStringLiteral("Scrivala Beta - Build 1200"),
+        QStringLiteral("--server-message"), QStringLiteral("Get it now") });
     frmSubmitionStat& status = Status(server.Port());
     std::vector<int> progressAtBox;
     QObject::connect(status.pbrSend, &QProgressBar::valueChanged, status.pbrSend,
-                     [&](int) { progressAtBox.push_back(static_cast<int>(dialogs.boxes.size())); });
+        [&](int) { progressAtBox.push_back(static_cast<int>(dialogs.boxes.size())); });
     Feedback(1, QString()).SetType(4);
     ASSERT_TRUE(WaitUntil([&] { return dialogs.boxes.size() == 2; }));
     EXPECT_EQ(dialogs.boxes[0].prompt, "New Version Avalible!\r\nScrivala Beta - Build 1200\r\nServer Message-");
     EXPECT_EQ(dialogs.boxes[1].prompt, "New Version Avalible!\r\n\r\nServer Message-Get it now");
     EXPECT_EQ(dialogs.boxes[1].title, "Version Check");
-    EXPECT_EQ(progressAtBox, std::vector<int>({0, 0, 0, 0, 0}));
+    EXPECT_EQ(progressAtBox, std::vector<int>({ 0, 0, 0, 0, 0 }));
     EXPECT_TRUE(status.blnSent);
     ASSERT_TRUE(server.WaitForStored(1)) << server.Log().toStdString();
 }
@@ -208,7 +210,7 @@ TEST_F(SubmissionStatus, WithNoServerTheErrorLeadsToTheTimeOut)
     frmSubmitionStat& status = Status(DeadPort());
     std::vector<QString> actions;
     QObject::connect(status.txtAction, &QLineEdit::textChanged, status.txtAction,
-                     [&](const QString& text) { actions.push_back(text); });
+        [&](const QString& text) { actions.push_back(text); });
     Feedback(1, QStringLiteral("Anyone there?")).cmdSend->click();
 
     ASSERT_TRUE(WaitForTimeOutBox());
@@ -335,7 +337,7 @@ TEST_F(SubmissionStatus, ASecondSendDuringTheSendEndsItThroughTheTimeOutAndRetry
     status.cmdRetry->click();
     ASSERT_TRUE(WaitUntil([&] { return status.blnSent; }));
     ASSERT_TRUE(server.WaitForStored(1)) << server.Log().toStdString();
-    EXPECT_EQ(server.Stored()[0], (Submission{"Bug", "QWERTZ", "Ann O'Neil", "ann@example.org", "Patience"}));
+    EXPECT_EQ(server.Stored()[0], (Submission { "Bug", "QWERTZ", "Ann O'Neil", "ann@example.org", "Patience" }));
     EXPECT_EQ(SendCopy(), "1Bug\r\n2QWERTZ\r\n3Ann O'Neil\r\n4ann@example.org\r\n5Patience\r\n");
 }
 
@@ -350,7 +352,8 @@ TEST_F(SubmissionStatus, ClosingTheFeedbackWindowDuringTheSendStillSendsItsTexts
     ASSERT_TRUE(WaitUntil([&] { return status.blnSent; }));
     EXPECT_FALSE(feedback.IsLoaded());
     ASSERT_TRUE(server.WaitForStored(1)) << server.Log().toStdString();
-    EXPECT_EQ(server.Stored()[0], (Submission{"Feedback", "QWERTZ", "Ann O'Neil", "ann@example.org", "Sent anyway"}));
+    EXPECT_EQ(
+        server.Stored()[0], (Submission { "Feedback", "QWERTZ", "Ann O'Neil", "ann@example.org", "Sent anyway" }));
 }
 
 TEST_F(SubmissionStatus, ASendTxtThatCannotBeWrittenDoesNotStopTheSend)

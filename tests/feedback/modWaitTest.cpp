@@ -27,7 +27,7 @@ TEST(Wait, ReturnsAfterThePauseAndRunsEventsMeanwhile)
 
 TEST(Wait, ANegativeOrNonFinitePauseRunsThePendingEventsOnce)
 {
-    for (float pause : {-1.0F, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float pause : { -1.0F, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() }) {
         bool ran = false;
         QTimer::singleShot(0, [&] { ran = true; });
         Wait(pause);

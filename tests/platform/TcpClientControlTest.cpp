@@ -21,18 +21,18 @@ TEST(TcpClientState, MapsSocketStatesAndErrorsToStateNumbers)
         std::optional<Socket::SocketError> error;
         int16_t expected;
     } cases[] = {
-        {Socket::UnconnectedState, std::nullopt, kTcpClosed},
-        {Socket::BoundState, std::nullopt, kTcpOpen},
-        {Socket::ListeningState, std::nullopt, kTcpListening},
-        {Socket::HostLookupState, std::nullopt, kTcpResolvingHost},
-        {Socket::ConnectingState, std::nullopt, kTcpConnecting},
-        {Socket::ConnectedState, std::nullopt, kTcpConnected},
-        {Socket::ClosingState, std::nullopt, kTcpClosing},
-        {Socket::UnconnectedState, Socket::RemoteHostClosedError, kTcpClosing},
-        {Socket::UnconnectedState, Socket::ConnectionRefusedError, kTcpError},
-        {Socket::UnconnectedState, Socket::HostNotFoundError, kTcpError},
-        {Socket::UnconnectedState, Socket::SocketTimeoutError, kTcpError},
-        {Socket::ConnectedState, Socket::NetworkError, kTcpError},
+        { Socket::UnconnectedState, std::nullopt, kTcpClosed },
+        { Socket::BoundState, std::nullopt, kTcpOpen },
+        { Socket::ListeningState, std::nullopt, kTcpListening },
+        { Socket::HostLookupState, std::nullopt, kTcpResolvingHost },
+        { Socket::ConnectingState, std::nullopt, kTcpConnecting },
+        { Socket::ConnectedState, std::nullopt, kTcpConnected },
+        { Socket::ClosingState, std::nullopt, kTcpClosing },
+        { Socket::UnconnectedState, Socket::RemoteHostClosedError, kTcpClosing },
+        { Socket::UnconnectedState, Socket::ConnectionRefusedError, kTcpError },
+        { Socket::UnconnectedState, Socket::HostNotFoundError, kTcpError },
+        { Socket::UnconnectedState, Socket::SocketTimeoutError, kTcpError },
+        { Socket::ConnectedState, Socket::NetworkError, kTcpError },
     };
     for (const auto& c : cases)
         EXPECT_EQ(TcpClientState(c.state, c.error), c.expected)
