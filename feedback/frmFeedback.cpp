@@ -2,6 +2,7 @@
 
 #include "feedback/FeedbackProtocol.h"
 #include "feedback/frmSubmitionStat.h"
+#include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
@@ -70,6 +71,7 @@ frmFeedback::frmFeedback()
     : QWidget(nullptr, Qt::Window)
 {
     setFixedSize(TwipsToPixels(8430), TwipsToPixels(5355));
+    UseDialogFont(*this);
 
     lblMain = label("", this, TwipsRect(120, 120, 2055, 255));
 
@@ -84,16 +86,17 @@ frmFeedback::frmFeedback()
     fraProgID = new QWidget(this);
     fraProgID->setGeometry(TwipsRect(120, 4200, 3255, 285));
     fraProgID->setEnabled(false);
-    Label1 = label("*Program ID:", fraProgID, TwipsRect(0, 30, 975, 255));
+    // Each label may use the room up to its box; the design widths suit a narrower font.
+    Label1 = label("*Program ID:", fraProgID, TwipsRect(0, 30, 1320, 255));
     txtProgID = textBox(fraProgID, TwipsRect(1320, 0, 1935, 285));
     txtProgID->setToolTip(
         QStringLiteral("This is a random number that was genorated when you installed this program."));
 
-    lblName = label("Name:", this, TwipsRect(120, 4590, 495, 255));
+    lblName = label("Name:", this, TwipsRect(120, 4590, 1320, 255));
     txtName = textBox(this, TwipsRect(1440, 4560, 1935, 285));
     connect(txtName, &QLineEdit::textChanged, this, &frmFeedback::txtName_Change);
 
-    lblEMail = label("", this, TwipsRect(120, 4950, 1215, 255));
+    lblEMail = label("", this, TwipsRect(120, 4950, 1320, 255));
     txtEMail = textBox(this, TwipsRect(1440, 4920, 1935, 285));
     connect(txtEMail, &QLineEdit::textChanged, this, &frmFeedback::txtEMail_Change);
 

@@ -3,6 +3,7 @@
 #include "feedback/FeedbackServerHost.h"
 #include "feedback/frmFeedback.h"
 #include "feedback/modWait.h"
+#include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/TcpClientControl.h"
@@ -92,6 +93,7 @@ frmSubmitionStat::frmSubmitionStat()
 {
     setWindowTitle(QStringLiteral("Submition Status"));
     setFixedSize(TwipsToPixels(4725), TwipsToPixels(3090));
+    UseDialogFont(*this);
 
     Label3 = paragraph(QStringLiteral("     As always only the data you have provided has been sent. Infact you can "
                                       "view exactly what has been sent by opening the \"send.txt\" file located in "

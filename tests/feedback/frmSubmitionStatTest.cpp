@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace scrivala {
 namespace {
@@ -383,6 +385,26 @@ TEST_F(SubmissionStatus, ClosingTheStatusWindowEndsTheExchange)
     EXPECT_TRUE(again.tmrMoniter->isActive());
     EXPECT_FALSE(again.cmdOK->isEnabled());
     EXPECT_EQ(again.lblInfo->text(), "");
+}
+
+// Pictures of the two windows after a time-out, kept in the build folder for people to look at.
+TEST_F(SubmissionStatus, ScreenshotsShowBothWindows)
+{
+    frmSubmitionStat& status = Status(DeadPort());
+    frmFeedback& feedback = Feedback(3, QStringLiteral("How do I place a bot?\nAnd turn it?"));
+    feedback.cmdSend->click();
+    ASSERT_TRUE(WaitForTimeOutBox());
+
+    const char* binDir = std::getenv("SCRIVALA_BIN_DIR");
+    ASSERT_NE(binDir, nullptr);
+    const auto folder = std::filesystem::path(binDir).parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    for (const auto& [window, name] : { std::pair<QWidget*, const char*> { &feedback, "feedback.png" },
+             std::pair<QWidget*, const char*> { &status, "submition-status.png" } }) {
+        const QImage shot = window->grab().toImage();
+        ASSERT_EQ(shot.size(), window->size()) << name;
+        EXPECT_TRUE(shot.save(QString::fromStdString((folder / name).string()))) << name;
+    }
 }
 
 } // namespace
