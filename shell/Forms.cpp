@@ -1,5 +1,7 @@
 #include "shell/Forms.h"
 
+#include "feedback/frmFeedback.h"
+#include "feedback/frmSubmitionStat.h"
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
 #include "shell/frmOptions.h"
@@ -16,6 +18,8 @@ QPointer<frmMain> gMain;
 QPointer<frmTopo> gTopo;
 QPointer<frmTip> gTip;
 QPointer<frmOptions> gOptions;
+QPointer<frmFeedback> gFeedback;
+QPointer<frmSubmitionStat> gSubmitionStat;
 
 } // namespace
 
@@ -56,9 +60,37 @@ frmOptions& Forms::Options()
     return *gOptions;
 }
 
+frmFeedback& Forms::Feedback()
+{
+    if (!gFeedback)
+        gFeedback = new frmFeedback();
+    gFeedback->Load();
+    return *gFeedback;
+}
+
+frmSubmitionStat& Forms::SubmitionStat()
+{
+    if (!gSubmitionStat)
+        gSubmitionStat = new frmSubmitionStat();
+    gSubmitionStat->Load();
+    return *gSubmitionStat;
+}
+
+frmFeedback* Forms::ExistingFeedback()
+{
+    return gFeedback.data();
+}
+
+frmSubmitionStat* Forms::ExistingSubmitionStat()
+{
+    return gSubmitionStat.data();
+}
+
 void Forms::DestroyAll()
 {
     delete gOptions.data();
+    delete gSubmitionStat.data();
+    delete gFeedback.data();
     delete gTip.data();
     delete gMain.data();
     delete gTopo.data();

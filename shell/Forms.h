@@ -2,8 +2,10 @@
 
 namespace scrivala {
 
+class frmFeedback;
 class frmMain;
 class frmOptions;
+class frmSubmitionStat;
 class frmTip;
 class frmTopo;
 
@@ -18,6 +20,12 @@ public:
     static frmTopo& Topo();
     static frmTip& Tip();
     static frmOptions& Options();
+    static frmFeedback& Feedback();
+    static frmSubmitionStat& SubmitionStat();
+
+    // The window when it has been made, loaded or not; these neither make nor load it.
+    static frmFeedback* ExistingFeedback();
+    static frmSubmitionStat* ExistingSubmitionStat();
 
     // Deletes every window; at the end of the program, and between tests.
     static void DestroyAll();

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractSocket>
+#include <QObject>
+#include <QTcpSocket>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scrivala {
+
+// The states a TCP client control reports, by number.
+enum TcpClientStateNumber : int16_t {
+    kTcpClosed = 0,
+    kTcpOpen = 1,
+    kTcpListening = 2,
+    kTcpConnectionPending = 3,
+    kTcpResolvingHost = 4,
+    kTcpHostResolved = 5,
+    kTcpConnecting = 6,
+    kTcpConnected = 7,
+    kTcpClosing = 8,
+    kTcpError = 9,
+};
+
+// The state number for a socket in `state` whose last error since it was last
+// closed or connected is `error`. An error other than the peer closing holds the
+// state at kTcpError, and the peer closing holds it at kTcpClosing, until the
+// connection is closed or connected again. A client never reports
+// kTcpConnectionPending, and the resolved host is at once being connected to, so
+// kTcpHostResolved never shows either.
+int16_t TcpClientState(QAbstractSocket::SocketState state, std::optional<QAbstractSocket::SocketError> error);
+
+// A TCP client over one connection at a time: set the remote host and port,
+// connect (the connection is made while events are processed), read the state
+// by number, send text, and take the text that arrived when DataArrival says so.
+class TcpClientControl : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TcpClientControl(QObject* parent = nullptr);
+    ~TcpClientControl() override;
+
+    const std::string& RemoteHost() const { return remoteHost_; }
+    void RemoteHost(std::string host) { remoteHost_ = std::move(host); }
+    uint16_t RemotePort() const { return remotePort_; }
+    void RemotePort(uint16_t port) { remotePort_ = port; }
+
+    int16_t State() const;
+    // Drops whatever connection there is and starts connecting to the remote host and port.
+    void Connect();
+    // Closes the connection. Text already handed to a connected socket still goes
+    // out (the state is kTcpClosing meanwhile); an unfinished connect is given up.
+    void Close();
+    // Hands `data` to the connection in one piece; false when not connected.
+    bool SendData(std::string_view data);
+    // The text that arrived and was not taken yet.
+    std::string GetData();
+
+signals:
+    // Text arrived; `bytesTotal` is how much is waiting.
+    void DataArrival(int32_t bytesTotal);
+
+private:
+    QTcpSocket socket_;
+    std::optional<QAbstractSocket::SocketError> error_;
+    std::string remoteHost_;
+    uint16_t remotePort_ = 0;
+};
+
+} // namespace scrivala

@@ -1,0 +1,149 @@
+#include "platform/TcpClientControl.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace scrivala {
+namespace {
+
+using Socket = QAbstractSocket;
+
+TEST(TcpClientState, MapsSocketStatesAndErrorsToStateNumbers)
+{
+    const struct {
+        Socket::SocketState state;
+        std::optional<Socket::SocketError> error;
+        int16_t expected;
+    } cases[] = {
+        { Socket::UnconnectedState, std::nullopt, kTcpClosed },
+        { Socket::BoundState, std::nullopt, kTcpOpen },
+        { Socket::ListeningState, std::nullopt, kTcpListening },
+        { Socket::HostLookupState, std::nullopt, kTcpResolvingHost },
+        { Socket::ConnectingState, std::nullopt, kTcpConnecting },
+        { Socket::ConnectedState, std::nullopt, kTcpConnected },
+        { Socket::ClosingState, std::nullopt, kTcpClosing },
+        { Socket::UnconnectedState, Socket::RemoteHostClosedError, kTcpClosing },
+        { Socket::UnconnectedState, Socket::ConnectionRefusedError, kTcpError },
+        { Socket::UnconnectedState, Socket::HostNotFoundError, kTcpError },
+        { Socket::UnconnectedState, Socket::SocketTimeoutError, kTcpError },
+        { Socket::ConnectedState, Socket::NetworkError, kTcpError },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TcpClientState(c.state, c.error), c.expected)
+            << c.state << " " << c.error.value_or(Socket::UnknownSocketError);
+}
+
+class TcpClient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        client.RemoteHost("127.0.0.1");
+        client.RemotePort(server.serverPort());
+    }
+
+    // Connects the client and returns the server's end of the connection.
+    QTcpSocket* connectClient()
+    {
+        client.Connect();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.State() == kTcpConnected; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
+        return server.nextPendingConnection();
+    }
+
+    QTcpServer server;
+    TcpClientControl client;
+};
+
+TEST_F(TcpClient, StartsClosedAndConnectsToTheRemoteHostAndPort)
+{
+    EXPECT_EQ(client.State(), kTcpClosed);
+    EXPECT_FALSE(client.SendData("1Feedback"));
+    QTcpSocket* peer = connectClient();
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(peer->state(), Socket::ConnectedState);
+}
+
+TEST_F(TcpClient, SendsEachTextAsItIsAndReportsWhatArrives)
+{
+    QTcpSocket* peer = connectClient();
+    ASSERT_NE(peer, nullptr);
+
+    ASSERT_TRUE(client.SendData(std::string("1Feedback\r\n\0x", 13)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer->bytesAvailable() == 13; }, 5000));
+    EXPECT_EQ(peer->readAll(), QByteArray("1Feedback\r\n\0x", 13));
+
+    QSignalSpy arrivals(&client, &TcpClientControl::DataArrival);
+    peer->write("1Scrivala 2");
+    ASSERT_TRUE(arrivals.wait(5000));
+    EXPECT_EQ(arrivals.at(0).at(0).toInt(), 11);
+    EXPECT_EQ(client.GetData(), "1Scrivala 2");
+    EXPECT_EQ(client.GetData(), "");
+}
+
+TEST_F(TcpClient, CloseStillDeliversWhatWasSent)
+{
+    QTcpSocket* peer = connectClient();
+    ASSERT_NE(peer, nullptr);
+    ASSERT_TRUE(client.SendData("5last words"));
+    client.Close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer->state() == Socket::UnconnectedState; }, 5000));
+    EXPECT_EQ(peer->readAll(), "5last words");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.State() == kTcpClosed; }, 5000));
+}
+
+TEST_F(TcpClient, APeerThatClosesLeavesTheStateClosingUntilClosed)
+{
+    QTcpSocket* peer = connectClient();
+    ASSERT_NE(peer, nullptr);
+    peer->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.State() != kTcpConnected; }, 5000));
+    EXPECT_EQ(client.State(), kTcpClosing);
+    EXPECT_FALSE(client.SendData("2QWERTZ"));
+    client.Close();
+    EXPECT_EQ(client.State(), kTcpClosed);
+}
+
+TEST_F(TcpClient, ARefusedConnectionIsAnErrorUntilClosedOrConnectedAgain)
+{
+    const uint16_t port = server.serverPort();
+    server.close();
+    client.Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.State() == kTcpError; }, 5000));
+    client.Close();
+    EXPECT_EQ(client.State(), kTcpClosed);
+
+    client.Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.State() == kTcpError; }, 5000));
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
+    client.Connect();
+    EXPECT_NE(client.State(), kTcpError);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.State() == kTcpConnected; }, 5000));
+}
+
+TEST_F(TcpClient, AHostNameIsResolvedFirst)
+{
+    client.RemoteHost("localhost");
+    client.Connect();
+    EXPECT_EQ(client.State(), kTcpResolvingHost);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.State() == kTcpConnected; }, 5000));
+}
+
+TEST_F(TcpClient, ConnectGivesUpTheConnectionBefore)
+{
+    QTcpSocket* first = connectClient();
+    ASSERT_NE(first, nullptr);
+    QTcpSocket* second = connectClient();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->state() == Socket::UnconnectedState; }, 5000));
+    EXPECT_EQ(second->state(), Socket::ConnectedState);
+}
+
+} // namespace
+} // namespace scrivala
