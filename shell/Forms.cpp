@@ -1,5 +1,6 @@
 #include "shell/Forms.h"
 
+#include "mapview/frmMiniMap.h"
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
 #include "shell/frmTip.h"
@@ -14,6 +15,7 @@ namespace {
 QPointer<frmMain> gMain;
 QPointer<frmTopo> gTopo;
 QPointer<frmTip> gTip;
+QPointer<frmMiniMap> gMiniMap;
 
 } // namespace
 
@@ -46,8 +48,16 @@ frmTip& Forms::Tip()
     return *gTip;
 }
 
+frmMiniMap& Forms::MiniMap()
+{
+    if (!gMiniMap)
+        gMiniMap = new frmMiniMap();
+    return *gMiniMap;
+}
+
 void Forms::DestroyAll()
 {
+    delete gMiniMap.data();
     delete gTip.data();
     delete gMain.data();
     delete gTopo.data();

@@ -3,6 +3,7 @@
 namespace scrivala {
 
 class frmMain;
+class frmMiniMap;
 class frmTip;
 class frmTopo;
 
@@ -16,6 +17,8 @@ public:
     static frmMain& Main();
     static frmTopo& Topo();
     static frmTip& Tip();
+    // The mini map lives until the end: closing it only hides it.
+    static frmMiniMap& MiniMap();
 
     // Deletes every window; at the end of the program, and between tests.
     static void DestroyAll();
