@@ -30,6 +30,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace scrivala {
@@ -537,22 +538,16 @@ void frmTopo::PressZoomBox(float X, float Y)
 
 void frmTopo::StretchZoomBox(float X, float Y)
 {
-    const auto downX = static_cast<float>(DownX);
-    const auto downY = static_cast<float>(DownY);
-    if (X - downX >= 0) {
-        shpZoomBox->Left(downX);
-        shpZoomBox->Width(X - downX);
-    } else {
-        shpZoomBox->Left(X);
-        shpZoomBox->Width(downX - X);
-    }
-    if (Y - downY >= 0) {
-        shpZoomBox->Top(downY);
-        shpZoomBox->Height(Y - downY);
-    } else {
-        shpZoomBox->Top(Y);
-        shpZoomBox->Height(downY - Y);
-    }
+    // The box reaches from the press point to the pointer, whichever way it lies.
+    const auto span = [](float from, float to) {
+        return to - from >= 0 ? std::pair { from, to - from } : std::pair { to, from - to };
+    };
+    const auto [left, width] = span(static_cast<float>(DownX), X);
+    const auto [top, height] = span(static_cast<float>(DownY), Y);
+    shpZoomBox->Left(left);
+    shpZoomBox->Width(width);
+    shpZoomBox->Top(top);
+    shpZoomBox->Height(height);
 }
 
 bool frmTopo::ReleaseZoomBox(float X, float Y)

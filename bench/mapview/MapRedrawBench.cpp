@@ -1,6 +1,7 @@
 // A full map redraw - terrain, 500 objects and the grid dots - of a 1920 x 1080
-// map box, beside a memset of the same surface. The ratio of the two is the
-// cost of a redraw in units of the cheapest possible one.
+// map box. It runs beside BM_MemsetSurface, a memset of a surface of that size:
+// the ratio of the two is the cost of a redraw in units of the cheapest
+// possible one.
 
 #include "mapview/modMapDrawing.h"
 #include "scene/VelkObject.h"
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace scrivala {
@@ -83,19 +83,6 @@ void BM_TerrainOnly(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(SurfaceBytes));
 }
 BENCHMARK(BM_TerrainOnly)->Unit(benchmark::kMicrosecond);
-
-void BM_MemsetMapSurface(benchmark::State& state)
-{
-    MapScreen screen;
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(screen.memory.data(), value++ & 0xFF, SurfaceBytes);
-        benchmark::DoNotOptimize(screen.memory.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(SurfaceBytes));
-}
-BENCHMARK(BM_MemsetMapSurface)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace scrivala

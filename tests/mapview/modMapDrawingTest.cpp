@@ -195,6 +195,18 @@ TEST(DrawTerrain, CellsBeyondTheSixteenBitRangeStillPaint)
     EXPECT_TRUE(box.canvas.OnlyPixelsWritten());
 }
 
+// A fresh surface: every pixel 0, so that what a drawing paints shows in Painted().
+struct Surface {
+    Surface(int w, int h)
+        : canvas(w, h)
+    {
+        pic.SetToPicBox(canvas.Box());
+    }
+
+    Canvas canvas;
+    clsFastPic pic;
+};
+
 struct Scene {
     VelkObject& Add(const std::string& type, double x, double y, double heading = 0)
     {
@@ -228,22 +240,18 @@ TEST(DrawObjects, SmallFootprintsGetAFixedCircleInTheUnscaledColour)
     scene.Add("WheeledShooter", 0, 0, 45); // radius 1.25 m
     const clsMapInfo view;
 
-    Canvas drawn(400, 400);
-    clsFastPic pic;
-    pic.SetToPicBox(drawn.Box());
-    DrawObjects(pic, view, scene.Pointers(), Unscaled, Scaled);
+    Surface drawn(400, 400);
+    DrawObjects(drawn.pic, view, scene.Pointers(), Unscaled, Scaled);
 
-    Canvas expected(400, 400);
-    clsFastPic reference;
-    reference.SetToPicBox(expected.Box());
-    reference.FCircle(200, 200, 3, Unscaled);
-    reference.FDegLine(200, 200, 45, 5, Scaled);
+    Surface expected(400, 400);
+    expected.pic.FCircle(200, 200, 3, Unscaled);
+    expected.pic.FDegLine(200, 200, 45, 5, Scaled);
 
-    EXPECT_FALSE(drawn.Painted().empty());
-    EXPECT_EQ(drawn.Painted(), expected.Painted());
-    for (const auto& [x, y] : expected.Painted())
-        EXPECT_EQ(std::vector<uint8_t>(drawn.At(x, y), drawn.At(x, y) + 3),
-            std::vector<uint8_t>(expected.At(x, y), expected.At(x, y) + 3));
+    EXPECT_FALSE(drawn.canvas.Painted().empty());
+    EXPECT_EQ(drawn.canvas.Painted(), expected.canvas.Painted());
+    for (const auto& [x, y] : expected.canvas.Painted())
+        EXPECT_EQ(std::vector<uint8_t>(drawn.canvas.At(x, y), drawn.canvas.At(x, y) + 3),
+            std::vector<uint8_t>(expected.canvas.At(x, y), expected.canvas.At(x, y) + 3));
 }
 
 TEST(DrawObjects, LargerFootprintsAreDrawnToScale)
@@ -253,21 +261,17 @@ TEST(DrawObjects, LargerFootprintsAreDrawnToScale)
     clsMapInfo view;
     view.ZoomIn(PicBox { 400, 300 }, 64); // 66.5 pixels a cell: a radius of 16.625 pixels
 
-    Canvas drawn(400, 300);
-    clsFastPic pic;
-    pic.SetToPicBox(drawn.Box());
-    DrawObjects(pic, view, scene.Pointers(), Unscaled, Scaled);
+    Surface drawn(400, 300);
+    DrawObjects(drawn.pic, view, scene.Pointers(), Unscaled, Scaled);
 
-    Canvas expected(400, 300);
-    clsFastPic reference;
-    reference.SetToPicBox(expected.Box());
+    Surface expected(400, 300);
     const auto px = static_cast<int16_t>(std::lround(view.MetresToViewX(0)));
     const auto py = static_cast<int16_t>(std::lround(view.MetresToViewY(0)));
-    reference.FCircle(px, py, 16, Scaled);
-    reference.FDegLine(px, py, 90, 18, Scaled);
+    expected.pic.FCircle(px, py, 16, Scaled);
+    expected.pic.FDegLine(px, py, 90, 18, Scaled);
 
-    EXPECT_EQ(drawn.Painted(), expected.Painted());
-    EXPECT_EQ(drawn.Painted().count({ px, py + 18 }), 1u); // the tick's end, straight down
+    EXPECT_EQ(drawn.canvas.Painted(), expected.canvas.Painted());
+    EXPECT_EQ(drawn.canvas.Painted().count({ px, py + 18 }), 1u); // the tick's end, straight down
 }
 
 TEST(DrawObjects, VisibilityUsesWholeMetreBounds)
@@ -276,19 +280,15 @@ TEST(DrawObjects, VisibilityUsesWholeMetreBounds)
     scene.Add("Mine", -349.9, 0); // left edge -349.8 m, bound -350
     const clsMapInfo view = View(10.04, 0, 160, 160, 2.5);
 
-    Canvas drawn(400, 400);
-    clsFastPic pic;
-    pic.SetToPicBox(drawn.Box());
-    DrawObjects(pic, view, scene.Pointers(), Unscaled, Scaled);
-    EXPECT_FALSE(drawn.Painted().empty());
+    Surface drawn(400, 400);
+    DrawObjects(drawn.pic, view, scene.Pointers(), Unscaled, Scaled);
+    EXPECT_FALSE(drawn.canvas.Painted().empty());
 
     Scene outside;
     outside.Add("Mine", -350.6, 0);
-    Canvas none(400, 400);
-    clsFastPic pic2;
-    pic2.SetToPicBox(none.Box());
-    DrawObjects(pic2, view, outside.Pointers(), Unscaled, Scaled);
-    EXPECT_TRUE(none.Painted().empty());
+    Surface none(400, 400);
+    DrawObjects(none.pic, view, outside.Pointers(), Unscaled, Scaled);
+    EXPECT_TRUE(none.canvas.Painted().empty());
 }
 
 TEST(DrawObjects, BeyondTheSixteenBitRangeNothingWraps)
@@ -300,36 +300,28 @@ TEST(DrawObjects, BeyondTheSixteenBitRangeNothingWraps)
     clsMapInfo view;
     view.ZoomIn(PicBox { 300, 200 }, 6000);
 
-    Canvas drawn(300, 200);
-    clsFastPic pic;
-    pic.SetToPicBox(drawn.Box());
-    DrawObjects(pic, view, scene.Pointers(), Unscaled, Scaled);
+    Surface drawn(300, 200);
+    DrawObjects(drawn.pic, view, scene.Pointers(), Unscaled, Scaled);
 
-    Canvas expected(300, 200);
-    clsFastPic reference;
-    reference.SetToPicBox(expected.Box());
-    reference.FDegLine(150, 100, 0, 32767, Scaled);
-    EXPECT_EQ(drawn.Painted(), expected.Painted());
-    EXPECT_EQ(drawn.Painted().size(), 150u);
+    Surface expected(300, 200);
+    expected.pic.FDegLine(150, 100, 0, 32767, Scaled);
+    EXPECT_EQ(drawn.canvas.Painted(), expected.canvas.Painted());
+    EXPECT_EQ(drawn.canvas.Painted().size(), 150u);
 
     // A range wider than the 16-bit pixels puts far objects' centres beyond it.
     Scene far;
     far.Add("Mine", 100, 0);
-    Canvas none(300, 200);
-    clsFastPic pic2;
-    pic2.SetToPicBox(none.Box());
-    DrawObjects(pic2, View(0, 0, 160, 160, 1000), far.Pointers(), Unscaled, Scaled);
-    EXPECT_TRUE(none.Painted().empty());
-    EXPECT_TRUE(none.OnlyPixelsWritten());
+    Surface none(300, 200);
+    DrawObjects(none.pic, View(0, 0, 160, 160, 1000), far.Pointers(), Unscaled, Scaled);
+    EXPECT_TRUE(none.canvas.Painted().empty());
+    EXPECT_TRUE(none.canvas.OnlyPixelsWritten());
 }
 
 Pixels GridDots(double space, const clsMapInfo& view, int w, int h)
 {
-    Canvas canvas(w, h);
-    clsFastPic pic;
-    pic.SetToPicBox(canvas.Box());
-    DrawGrid(pic, view, space, GridInk, static_cast<float>(w), static_cast<float>(h));
-    return canvas.Painted();
+    Surface surface(w, h);
+    DrawGrid(surface.pic, view, space, GridInk, static_cast<float>(w), static_cast<float>(h));
+    return surface.canvas.Painted();
 }
 
 TEST(DrawGrid, DotsEveryGridSpaceWhenFarEnoughApart)
