@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace scrivala {
 
@@ -169,14 +170,18 @@ void DrawGrid(
     const double x0 = (edgeX - gx) * (-0.2) * m;
     const double y0 = (edgeY + gy) * (-0.2) * m;
 
+    // Every column has its dots on the same rows.
+    std::vector<int16_t> rows;
+    for (double Y = y0; Y <= height; Y += step) {
+        if (const auto py = TryCInt(Y))
+            rows.push_back(*py);
+    }
     for (double X = x0; X <= width; X += step) {
         const auto px = TryCInt(X);
         if (!px)
             continue;
-        for (double Y = y0; Y <= height; Y += step) {
-            if (const auto py = TryCInt(Y))
-                FastMap.FPset(*px, *py, GridColor);
-        }
+        for (const int16_t py : rows)
+            FastMap.FPset(*px, py, GridColor);
     }
 }
 
