@@ -42,9 +42,10 @@ public:
     void picMap_Click();
     void picMap_KeyPress(int16_t& KeyAscii);
 
-    // Drawing, always in this order; none of them shows the result on screen
-    // (a redraw is the three followed by picMap->Refresh()).
-    // The terrain of the visible range, and the zoom read-outs here and on the mini map.
+    // The three drawing steps run in this order, and none of them shows its
+    // result on screen: a redraw is the three followed by picMap->Refresh().
+    // RenderMain paints the terrain of the visible range and updates the zoom
+    // read-outs here and on the mini map.
     void RenderMain();
     // The objects in view; also parks the zoom box and empties the property grid.
     void RenderObjects();
