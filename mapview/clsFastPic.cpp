@@ -163,41 +163,53 @@ void clsFastPic::FPsetBox(int16_t X, int16_t Y, int16_t Width, int16_t Height, i
     const std::ptrdiff_t first = Offset(x0, y0);
     const int32_t rows = y1 - y0 + 1;
 
-    // Rows of a few pixels, the cells of a map at any usual magnification, take
-    // two stores each that may overlap; the last eight bytes of a row start at
-    // n - 8, which has phase 1. The fills capture by value: a store through a
-    // byte pointer could alias anything they refer to, forcing a reload per row.
+    // Rows of a few pixels take two stores each that may overlap; the last eight
+    // bytes of a row start at n - 8, which has phase 1. The fills capture by
+    // value: a store through a byte pointer could alias anything they refer to,
+    // forcing a reload per row.
     if (n == 3) {
         FillRows(bits_, first, lineStep_, rows, [w, red = c.Red](uint8_t* p) {
             Store(p, w.Phase[0], 2);
             p[2] = red;
         });
-    } else if (n == 6) {
+        return;
+    }
+    if (n == 6) {
         FillRows(bits_, first, lineStep_, rows, [w](uint8_t* p) {
             Store(p, w.Phase[0], 4);
             Store(p + 2, w.Phase[2], 4);
         });
-    } else if (n <= 16) {
+        return;
+    }
+    if (n <= 16) {
         FillRows(bits_, first, lineStep_, rows, [w, n](uint8_t* p) {
             Store(p, w.Phase[0], 8);
             Store(p + n - 8, w.Phase[1], 8);
         });
-    } else if (n < 48) {
-        FillRows(bits_, first, lineStep_, rows, [w, n](uint8_t* p) {
-            std::size_t k = 0;
-            for (int phase = 0; k + 8 <= n; k += 8, phase = phase == 0 ? 2 : phase - 1)
-                Store(p + k, w.Phase[phase], 8);
-            if (k < n)
-                Store(p + n - 8, w.Phase[1], 8);
+        return;
+    }
+
+    // Longer rows copy from a 48-byte pattern that repeats on pixel bounds, so
+    // pattern byte k belongs at row byte k: a row of up to 48 bytes (the cells of
+    // a map up to 16 pixels across) takes one or two copies of fixed size,
+    // the second ending at the row's end.
+    alignas(16) uint8_t pattern[48];
+    for (std::size_t i = 0; i < 48; i += 24) {
+        Store(pattern + i, w.Phase[0], 8);
+        Store(pattern + i + 8, w.Phase[2], 8);
+        Store(pattern + i + 16, w.Phase[1], 8);
+    }
+    if (n <= 32) {
+        FillRows(bits_, first, lineStep_, rows, [&pattern, n](uint8_t* p) {
+            std::memcpy(p, pattern, 16);
+            std::memcpy(p + n - 16, pattern + n - 16, 16);
+        });
+    } else if (n <= 48) {
+        FillRows(bits_, first, lineStep_, rows, [&pattern, n](uint8_t* p) {
+            std::memcpy(p, pattern, 32);
+            std::memcpy(p + n - 16, pattern + n - 16, 16);
         });
     } else {
-        // Long rows copy a 48-byte pattern, which repeats on pixel bounds.
-        alignas(16) uint8_t pattern[48];
-        for (std::size_t i = 0; i < 48; i += 24) {
-            Store(pattern + i, w.Phase[0], 8);
-            Store(pattern + i + 8, w.Phase[2], 8);
-            Store(pattern + i + 16, w.Phase[1], 8);
-        }
         FillRows(bits_, first, lineStep_, rows, [&pattern, n](uint8_t* p) {
             std::size_t i = 0;
             for (; i + 48 <= n; i += 48)

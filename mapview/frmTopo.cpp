@@ -1,20 +1,37 @@
 #include "mapview/frmTopo.h"
 
 #include "mapview/PicBoxOf.h"
+#include "mapview/frmMiniMap.h"
+#include "mapview/modMapMouse.h"
+#include "platform/ComError.h"
+#include "platform/ControlContainer.h"
+#include "platform/Dialogs.h"
 #include "platform/LineControl.h"
+#include "platform/LocaleNumbers.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ShapeControl.h"
+#include "platform/SingleRounding.h"
 #include "platform/StatusBarControl.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
+#include "scene/VelkObject.h"
+#include "scene/modPropCreateObject.h"
+#include "shell/EditorState.h"
 #include "shell/Forms.h"
 #include "shell/frmMain.h"
 #include "shell/modUserSettings.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QSlider>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace scrivala {
 
@@ -29,6 +46,36 @@ constexpr int kStatusBarHeight = 285;
 constexpr int kStatusPanelWidth = 1440;
 
 const char* const kScratchPicture = "Construct.bmp";
+
+// Where the drawing operations park the marker and the zoom box, off the picture.
+constexpr float kParkedLeft = -10;
+
+// The marker is 8 pixels across; it is centred on the selected object.
+constexpr float kMarkerHalf = 4;
+
+const char* const kFullListTitle = "Object List Full";
+const char* const kFullListText = "The scene already holds 500 objects, as many as it can hold.\r\n"
+                                  "Delete an object before placing another one.";
+
+// The scene's objects, slots 1 to gObjCount, in script order.
+std::vector<const VelkObject*> sceneObjects()
+{
+    std::vector<const VelkObject*> objects;
+    const auto count = std::clamp<int16_t>(gObjCount, 0, ObjectSlots::kLastSlot);
+    for (int16_t i = 1; i <= count; ++i)
+        objects.push_back(&gObjects(i));
+    return objects;
+}
+
+const AutomationObject& propMain()
+{
+    return Forms::Main().PropMain->Object();
+}
+
+void reportGridFailure(const ComError& error)
+{
+    MsgBox(std::string("The property grid failed: ") + error.what(), vbOKOnly + vbExclamation, "Property Grid");
+}
 
 // The 7 x 7 picture of a zoom button: a black plus or minus sign, 5 pixels across, on white.
 QImage zoomButtonPicture(bool plus)
@@ -110,6 +157,8 @@ void frmTopo::CreateControls()
     picMap = new PictureBox(this);
     picMap->setGeometry(TwipsRect(0, 0, 7335, 5490));
     picMap->BackColor(0xFFFFFF);
+    // The pointer read-out follows the pointer with or without a button held.
+    picMap->setMouseTracking(true);
 
     shpHot = shape(picMap, ShapeControl::Circle, TwipsRect(-150, 960, 120, 120), kDefaultSelectedColor, true);
     shpZoomBox = shape(picMap, ShapeControl::Rectangle, TwipsRect(1560, 1560, 1095, 1095), kDefaultZoomBoxColor, false);
@@ -143,6 +192,12 @@ void frmTopo::CreateControls()
 
     connect(picMap, &PictureBox::Click, this, &frmTopo::picMap_Click);
     connect(picMap, &PictureBox::KeyPress, this, &frmTopo::picMap_KeyPress);
+    connect(picMap, &PictureBox::MouseDown, this, &frmTopo::picMap_MouseDown);
+    connect(picMap, &PictureBox::MouseMove, this, &frmTopo::picMap_MouseMove);
+    connect(picMap, &PictureBox::MouseUp, this, &frmTopo::picMap_MouseUp);
+    connect(picTopo, &PictureBox::Change, this, &frmTopo::picTopo_Change);
+    connect(picZoomIn, &PictureBox::Click, this, &frmTopo::picZoomIn_Click);
+    connect(picZoomOut, &PictureBox::Click, this, &frmTopo::picZoomOut_Click);
 }
 
 // Controls may be unloaded from inside one of their own handlers, so they go at
@@ -236,6 +291,306 @@ void frmTopo::picMap_KeyPress(int16_t& KeyAscii)
 {
     if (KeyAscii == 8)
         Forms::Main().cmdKillObj_Click();
+}
+
+void frmTopo::RenderMain()
+{
+    if (!loaded_)
+        return;
+    const double xs = MapInfo.XStart();
+    const double ys = MapInfo.YStart();
+    const double xe = MapInfo.Xend();
+    const double ye = MapInfo.Yend();
+    const float zoom = MapInfo.Zoom();
+    const std::string zoomText = ZoomText(zoom, LocaleDecimalPoint());
+
+    // The mini map shows one pixel per cell; its guide box keeps at least two
+    // cells each way so that it stays visible at any zoom.
+    frmMiniMap& mini = Forms::MiniMap();
+    const double guideWidth = xe - xs < 2 ? 2.0 : xe - xs;
+    const double guideHeight = ye - ys < 2 ? 2.0 : ye - ys;
+    mini.shpGuide->Top(ToSingle(ys));
+    mini.shpGuide->Left(ToSingle(xs));
+    mini.shpGuide->Height(ToSingle(guideHeight));
+    mini.shpGuide->Width(ToSingle(guideWidth));
+
+    stbTopoMain->PanelText(2, "Zoom: " + zoomText);
+    mini.txtZoom->setText(QString::fromLatin1(zoomText.data(), static_cast<qsizetype>(zoomText.size())));
+    mini.sdrZoom->setValue(zoom <= 50 ? CLng(zoom) : 50);
+
+    DoEvents();
+    // The window may have been closed while other events ran.
+    if (!loaded_)
+        return;
+    DrawTerrain(FastMap, MapInfo, TopoColors, static_cast<float>(picMap->ScaleWidth()),
+        static_cast<float>(picMap->ScaleHeight()));
+}
+
+void frmTopo::RenderObjects()
+{
+    if (!loaded_)
+        return;
+    DrawObjects(FastMap, MapInfo, sceneObjects(), gUnscaledItemColor, gScaledItemColor);
+    shpZoomBox->Left(kParkedLeft);
+    EmptyGrid();
+}
+
+void frmTopo::RenderGrid()
+{
+    if (!loaded_ || gGridShow != 1)
+        return;
+    DrawGrid(FastMap, MapInfo, gGridSpace, gGridColor, static_cast<float>(picMap->width()),
+        static_cast<float>(picMap->height()));
+}
+
+void frmTopo::Redraw()
+{
+    RenderMain();
+    RenderObjects();
+    RenderGrid();
+    if (loaded_)
+        picMap->Refresh();
+}
+
+void frmTopo::ResetPic()
+{
+    MapInfo.Reset();
+    Redraw();
+}
+
+void frmTopo::SetNewCords(int16_t X, int16_t Y)
+{
+    const double hx = (MapInfo.Xend() - MapInfo.XStart()) / 2;
+    const double hy = (MapInfo.Yend() - MapInfo.YStart()) / 2;
+    MapInfo.XStart(X - hx);
+    MapInfo.YStart(Y - hy);
+    MapInfo.Xend(X + hx);
+    MapInfo.Yend(Y + hy);
+    Redraw();
+}
+
+// The colours are read once per map, so zooming and panning never read the picture again.
+void frmTopo::picTopo_Change()
+{
+    if (!loaded_)
+        return;
+    MapInfo.Reset();
+    for (int x = 0; x < kMapCells; ++x) {
+        for (int y = 0; y < kMapCells; ++y)
+            TopoColors[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = picTopo->Point(x, y);
+    }
+    DoEvents();
+    Redraw();
+}
+
+void frmTopo::picZoomIn_Click()
+{
+    ZoomBy(static_cast<float>(gZoomStep));
+}
+
+void frmTopo::picZoomOut_Click()
+{
+    ZoomBy(-static_cast<float>(gZoomStep));
+}
+
+void frmTopo::ZoomBy(float change)
+{
+    if (!loaded_)
+        return;
+    EmptyGrid();
+    shpHot->Left(kParkedLeft);
+    MapInfo.ZoomIn(PicBoxOf(*picMap), change);
+    Redraw();
+}
+
+// Each handler goes by its own event's button and modifiers alone.
+void frmTopo::picMap_MouseDown(int16_t Button, int16_t Shift, float X, float Y)
+{
+    if (!loaded_)
+        return;
+    placementRefused_ = false;
+    if (Button == 2)
+        SelectNearest(X, Y);
+    else if (Button == 1 && Shift == 0)
+        Place(X, Y);
+    else if (Button == 4 || (Button == 1 && Shift == 1))
+        PressZoomBox(X, Y);
+}
+
+void frmTopo::picMap_MouseMove(int16_t Button, int16_t Shift, float X, float Y)
+{
+    if (!loaded_)
+        return;
+    ShowPointer(X, Y);
+    if (Button == 1 && Shift == 0 && !lineDirGuide->isHidden()) {
+        lineDirGuide->X2(X);
+        lineDirGuide->Y2(Y);
+    }
+    if (Button == 4 || (Button == 1 && Shift == 1))
+        StretchZoomBox(X, Y);
+}
+
+void frmTopo::picMap_MouseUp(int16_t Button, int16_t Shift, float X, float Y)
+{
+    if (!loaded_)
+        return;
+    bool done = true;
+    if (Button == 1 && Shift == 0)
+        done = EndHeadingDrag(X, Y);
+    else if (Button == 4 || (Button == 1 && Shift == 1))
+        done = ReleaseZoomBox(X, Y);
+    if (!done)
+        ReleaseRecovery();
+}
+
+// Nothing is selected while no object is current (after start or Reset Objects);
+// a press beyond every object's reach selects none and shows the template slot.
+void frmTopo::SelectNearest(float X, float Y)
+{
+    if (gSelectedObject < 1)
+        return;
+    gSelectedObject = NearestObject(PointerGameX(MapInfo, X), PointerGameY(MapInfo, Y), sceneObjects());
+    const VelkObject& selected = gObjects(gSelectedObject);
+    shpHot->Left(ToSingle(MapInfo.MetresToViewX(selected.PosX()) - kMarkerHalf));
+    shpHot->Top(ToSingle(RoundHalfEven(MapInfo.MetresToViewY(selected.PosY())) - kMarkerHalf));
+    EmptyGrid();
+    ShowInGrid(gSelectedObject);
+    DoEvents();
+}
+
+// The new object takes the slot after the scene as it is, so options not set
+// here keep what the slot held.
+void frmTopo::Place(float X, float Y)
+{
+    if (gPlaceType < 1)
+        return;
+    if (gObjCount >= ObjectSlots::kLastSlot) {
+        placementRefused_ = true;
+        MsgBox(kFullListText, vbOKOnly + vbExclamation, kFullListTitle, this);
+        return;
+    }
+    ++gObjCount;
+    gSelectedObject = gObjCount;
+    VelkObject& object = gObjects(gObjCount);
+    object.TypeNum(gPlaceType);
+    const GamePoint at = PlacementPosition(MapInfo, X, Y, gGridSnap == 1 ? SnapSpacing() : std::nullopt);
+    object.PosX(at.X);
+    object.PosY(at.Y);
+    const VelkObject& palette = gObjects(0);
+    object.ImageList(palette.ImageList());
+    object.ImageIndex(palette.ImageIndex());
+    DownX = PointerPixel(X);
+    DownY = PointerPixel(Y);
+
+    // With snapping the line starts at the snapped point, not at the pointer.
+    const float x = ToSingle(MapInfo.MetresToViewX(at.X));
+    const float y = ToSingle(MapInfo.MetresToViewY(at.Y));
+    lineDirGuide->X1(x);
+    lineDirGuide->X2(x);
+    lineDirGuide->Y1(y);
+    lineDirGuide->Y2(y);
+    lineDirGuide->setVisible(true);
+    EmptyGrid();
+    DoEvents();
+}
+
+bool frmTopo::EndHeadingDrag(float X, float Y)
+{
+    if (gPlaceType < 1)
+        return true;
+    if (placementRefused_) {
+        placementRefused_ = false;
+        return true;
+    }
+    const auto heading = DragHeading(X - static_cast<float>(DownX), Y - static_cast<float>(DownY));
+    if (!heading || gSelectedObject < 0 || gSelectedObject > ObjectSlots::kLastSlot)
+        return false;
+    gObjects(gSelectedObject).Direction(*heading);
+    lineDirGuide->setVisible(false);
+    RenderObjects();
+    picMap->Refresh();
+    ShowInGrid(gSelectedObject);
+    DoEvents();
+    return true;
+}
+
+// A release that cannot be carried out still ends the drag: the guide line
+// goes, the objects are drawn and the current object is shown in the grid.
+void frmTopo::ReleaseRecovery()
+{
+    lineDirGuide->setVisible(false);
+    RenderObjects();
+    picMap->Refresh();
+    ShowInGrid(gSelectedObject);
+    DoEvents();
+}
+
+void frmTopo::PressZoomBox(float X, float Y)
+{
+    shpZoomBox->Width(1);
+    shpZoomBox->Height(1);
+    shpZoomBox->Left(X);
+    shpZoomBox->Top(Y);
+    DownX = PointerPixel(X);
+    DownY = PointerPixel(Y);
+    shpZoomBox->setVisible(true);
+}
+
+void frmTopo::StretchZoomBox(float X, float Y)
+{
+    // The box reaches from the press point to the pointer, whichever way it lies.
+    const auto span = [](float from, float to) {
+        return to - from >= 0 ? std::pair { from, to - from } : std::pair { to, from - to };
+    };
+    const auto [left, width] = span(static_cast<float>(DownX), X);
+    const auto [top, height] = span(static_cast<float>(DownY), Y);
+    shpZoomBox->Left(left);
+    shpZoomBox->Width(width);
+    shpZoomBox->Top(top);
+    shpZoomBox->Height(height);
+}
+
+bool frmTopo::ReleaseZoomBox(float X, float Y)
+{
+    shpZoomBox->setVisible(false);
+    const auto view = FitZoomBox(
+        MapInfo, DownX, DownY, X, Y, static_cast<float>(picMap->width()), static_cast<float>(picMap->height()));
+    if (!view)
+        return false;
+    MapInfo.Multiplyer(view->Multiplyer);
+    MapInfo.XStart(view->LeftColumn);
+    MapInfo.YStart(view->TopRow);
+    MapInfo.Xend(view->RightColumn);
+    MapInfo.Yend(view->BottomRow);
+    MapInfo.ZoomIn(PicBoxOf(*picMap), 0);
+    Redraw();
+    return true;
+}
+
+void frmTopo::ShowPointer(float X, float Y)
+{
+    stbTopoMain->PanelText(1, PointerReadOut(MapInfo, X, Y, gShowBmpCord == 1, LocaleDecimalPoint()));
+}
+
+void frmTopo::EmptyGrid()
+{
+    const AutomationObject& grid = propMain();
+    if (!grid)
+        return;
+    try {
+        grid.Call(dispidResetProps);
+    } catch (const ComError& error) {
+        reportGridFailure(error);
+    }
+}
+
+void frmTopo::ShowInGrid(int16_t index)
+{
+    try {
+        ShowCreateObjectProps(propMain(), index);
+    } catch (const ComError& error) {
+        reportGridFailure(error);
+    }
 }
 
 void frmTopo::ReloadMapImage()

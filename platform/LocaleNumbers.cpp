@@ -8,6 +8,14 @@
 
 namespace scrivala {
 
+char LocaleDecimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() != 1 || point.at(0).unicode() >= 0x80)
+        return '.';
+    return point.at(0).toLatin1();
+}
+
 std::optional<double> ReadLocaleNumber(const QString& text)
 {
     const QString number = text.trimmed();
@@ -22,11 +30,7 @@ std::optional<double> ReadLocaleNumber(const QString& text)
 
 QString LocaleNumberText(double v)
 {
-    // A separator outside plain ASCII cannot travel in 8-bit text; the point,
-    // which ReadLocaleNumber always takes, stands in for it.
-    const QString separator = QLocale().decimalPoint();
-    const char point = separator.size() == 1 && separator.at(0).unicode() < 0x80 ? separator.at(0).toLatin1() : '.';
-    return QString::fromStdString(DecimalText(v, 15, point));
+    return QString::fromStdString(DecimalText(v, 15, LocaleDecimalPoint()));
 }
 
 } // namespace scrivala

@@ -6,8 +6,12 @@
 
 namespace scrivala {
 
-// Numbers in the text boxes a user types into, in the conventions of the user's
-// locale (QLocale()).
+// Numbers in the conventions of the user's locale (QLocale()): the text boxes a
+// user types into and the read-outs the editor shows.
+
+// The decimal separator of the user's locale; "." where that separator is not a
+// single ASCII character, which could not travel in the editor's 8-bit text.
+char LocaleDecimalPoint();
 
 // The text as a number in the user's locale, or with "." as the decimal point;
 // nothing for a text that is neither, or is not finite. Blanks around it are allowed.

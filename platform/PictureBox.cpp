@@ -86,6 +86,7 @@ void PictureBox::Picture(const QImage& picture)
 {
     picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_BGR888);
     update();
+    emit Change();
 }
 
 uint8_t* PictureBox::PictureBits()

@@ -55,6 +55,8 @@ public:
     void Refresh();
 
 signals:
+    // The picture was replaced.
+    void Change();
     void Click();
     // KeyAscii is the character code of the key; a handler may change it.
     void KeyPress(int16_t& KeyAscii);

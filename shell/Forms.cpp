@@ -2,6 +2,7 @@
 
 #include "feedback/frmFeedback.h"
 #include "feedback/frmSubmitionStat.h"
+#include "mapview/frmMiniMap.h"
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
 #include "shell/frmOptions.h"
@@ -20,6 +21,7 @@ QPointer<frmTip> gTip;
 QPointer<frmOptions> gOptions;
 QPointer<frmFeedback> gFeedback;
 QPointer<frmSubmitionStat> gSubmitionStat;
+QPointer<frmMiniMap> gMiniMap;
 
 } // namespace
 
@@ -86,11 +88,19 @@ frmSubmitionStat* Forms::ExistingSubmitionStat()
     return gSubmitionStat.data();
 }
 
+frmMiniMap& Forms::MiniMap()
+{
+    if (!gMiniMap)
+        gMiniMap = new frmMiniMap();
+    return *gMiniMap;
+}
+
 void Forms::DestroyAll()
 {
     delete gOptions.data();
     delete gSubmitionStat.data();
     delete gFeedback.data();
+    delete gMiniMap.data();
     delete gTip.data();
     delete gMain.data();
     delete gTopo.data();

@@ -6,6 +6,7 @@ class frmFeedback;
 class frmMain;
 class frmOptions;
 class frmSubmitionStat;
+class frmMiniMap;
 class frmTip;
 class frmTopo;
 
@@ -26,6 +27,9 @@ public:
     // The window when it has been made, loaded or not; these neither make nor load it.
     static frmFeedback* ExistingFeedback();
     static frmSubmitionStat* ExistingSubmitionStat();
+
+    // The mini map lives until the end: closing it only hides it.
+    static frmMiniMap& MiniMap();
 
     // Deletes every window; at the end of the program, and between tests.
     static void DestroyAll();

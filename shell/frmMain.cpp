@@ -1,8 +1,14 @@
 #include "shell/frmMain.h"
 
+#include "platform/ComError.h"
+#include "platform/ControlContainer.h"
+#include "platform/Dialogs.h"
 #include "platform/EndProgram.h"
+#include "platform/MemoryPropertyBag.h"
+#include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "platform/TwipsRect.h"
 #include "shell/EditorState.h"
 #include "shell/LoadUserSettings.h"
 
@@ -72,6 +78,7 @@ frmMain::frmMain()
     row->addWidget(mdiClient, 1);
     row->addWidget(picDocProp);
     setCentralWidget(client);
+    CreatePropMain();
 
     StatusBar1 = statusBar();
     StatusBar1->setSizeGripEnabled(false);
@@ -81,6 +88,24 @@ frmMain::frmMain()
 }
 
 frmMain::~frmMain() = default;
+
+// The grid is created with the settings the window keeps for it, none of which
+// differ from the grid's defaults. Without the grid library the editor still
+// places and draws objects; it only cannot show their properties.
+void frmMain::CreatePropMain()
+{
+    PropMain = new ControlContainer(picDocProp);
+    PropMain->setObjectName(QStringLiteral("PropMain"));
+    PropMain->setGeometry(TwipsRect(120, 120, 3135, 6285));
+    const MemoryPropertyBag saved;
+    try {
+        PropMain->Create(kPlovikPropertiesProgId, &saved);
+    } catch (const ComError& error) {
+        MsgBox(std::string("The property grid could not be created: ") + error.what()
+                + ".\r\nObjects can still be placed on the map, but their properties cannot be shown or edited.",
+            vbOKOnly + vbExclamation, "Property Grid", this);
+    }
+}
 
 void frmMain::Load()
 {

@@ -11,6 +11,8 @@ class QToolBar;
 
 namespace scrivala {
 
+class ControlContainer;
+
 // The main window, "Scrivala (Alpha - Build 1118)": the menus, the main toolbar
 // strip along the top, the tool panel on the left, the property panel on the
 // right and the status bar, around the client area that holds the document
@@ -48,11 +50,17 @@ public:
     QWidget* picDocProp = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
+    // The property grid in the property panel. It is always there; when the grid
+    // library could not be created it holds no control and its Object() is empty.
+    ControlContainer* PropMain = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
 
 private:
+    void CreatePropMain();
+
     bool loaded_ = false;
 };
 

@@ -2,9 +2,11 @@
 
 // A fixture for tests of the editor's windows: the program folder and the current
 // folder are fresh temporary folders, the end of the program is recorded instead
-// of carried out, dialogs are scripted, and every window and global goes when the
-// test ends.
+// of carried out, dialogs are scripted, the built property grid library is
+// registered so that the main window finds its grid, and every window and
+// global goes when the test ends.
 
+#include "platform/ComponentLoader.h"
 #include "platform/EndProgram.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserSettingsStore.h"
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -50,6 +54,7 @@ protected:
         SetProgramFolder(program.Path().string());
         SetEndProgramHandler([this] { ++endRequests; });
         ShowTipsAtStartup(false);
+        RegisterPropertyGrid();
     }
 
     void TearDown() override
@@ -59,6 +64,16 @@ protected:
         SetEndProgramHandler({});
         SetProgramFolder(std::nullopt);
         QDir::setCurrent(previousFolder_);
+    }
+
+    // The grid library lies in the build's program folder, not beside the test;
+    // it registers itself in the test's own configuration folder.
+    static void RegisterPropertyGrid()
+    {
+        const char* bin = std::getenv("SCRIVALA_BIN_DIR");
+        const std::string library = std::string(bin ? bin : "") + "/libPlovikProperties.so";
+        if (bin && std::filesystem::exists(library))
+            ComponentLoader::RegisterServer(library);
     }
 
     static void ShowTipsAtStartup(bool on)

@@ -1,0 +1,86 @@
+// Feeds arbitrary bytes as the property grid's exchange file to the bridge that
+// applies it to an object of each kind of type, and checks what Update Object
+// relies on: nothing fails, only keys of shown rows are refused, and a missing
+// "Type" or "Position" takes neither away.
+
+#include "scene/INI.h"
+#include "scene/VelkObject.h"
+#include "scene/modPropCreateObject.h"
+#include "shell/EditorState.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace scrivala;
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+const std::string& scratchFolder()
+{
+    static const std::string path = [] {
+        char name[] = "/tmp/scrivala-fuzz-applyprops-XXXXXX";
+        check(::mkdtemp(name) != nullptr);
+        return std::string(name);
+    }();
+    return path;
+}
+
+// One type of each group of grid rows.
+constexpr std::string_view kTypes[] = { "Portico", "PowerStation", "Target1", "PowerCell", "Firework", "Bag",
+    "Derrick", "WheeledShooter", "RedFlag", "Me", "Tech", "AlienEgg", "AlienAnt", "Tree0", "Unknown" };
+
+bool keyPresent(const INI& ini, std::string_view key)
+{
+    return !(ini.INIGetString("Properties", key, 3, "") == IniResult("")
+        && ini.INIGetString("Properties", key, 3, "x") == IniResult("x"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    gAppPath = scratchFolder();
+    const std::string file = PropMainFile();
+    FILE* out = std::fopen(file.c_str(), "wb");
+    check(out != nullptr);
+    check(std::fwrite(data + 1, 1, size - 1, out) == size - 1);
+    std::fclose(out);
+
+    VelkObject& object = gObjects(1);
+    object.ResetAll();
+    object.TypeName(std::string(kTypes[data[0] % std::size(kTypes)]));
+    object.PosX(-12.5);
+    object.PosY(33);
+    const std::string type = object.TypeName();
+    std::vector<std::string> shown;
+    for (const PropRow& row : CreateObjectRows(object))
+        shown.push_back(row.Label);
+
+    const std::vector<std::string> refused = ApplyCreateObjectProps(1);
+
+    for (const std::string& key : refused)
+        check(std::find(shown.begin(), shown.end(), key) != shown.end());
+    INI ini;
+    ini.FileName(file);
+    if (!keyPresent(ini, "Type"))
+        check(object.TypeName() == type);
+    if (!keyPresent(ini, "Position"))
+        check(object.PosX() == -12.5 && object.PosY() == 33);
+    // The object still writes and reads its line.
+    VelkObject copy;
+    copy.InterprutLine(object.BuildLine());
+    return 0;
+}

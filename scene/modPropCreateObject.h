@@ -1,0 +1,49 @@
+#pragma once
+
+// The bridge between a scene object and the main window's property grid: it
+// fills the grid with one object's properties, and applies what the user edited
+// there, which the grid records in the exchange file, back to the object.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scrivala {
+
+class AutomationObject;
+class VelkObject;
+
+// One row of the grid: its label, which is also the key under which the grid
+// records the row in the exchange file, and its value text.
+struct PropRow {
+    std::string Label;
+    std::string Value;
+
+    bool operator==(const PropRow&) const = default;
+};
+
+// The rows the grid shows for the object, in row order: "Type", "Position",
+// "Direction", then the options its type carries. Numbers are written with "."
+// as decimal point whatever the user's locale.
+std::vector<PropRow> CreateObjectRows(const VelkObject& object);
+
+// gAppPath + "/PropMain.ini", the exchange file of the grid.
+std::string PropMainFile();
+
+// Empties the grid PropMain, names the exchange file and the object ("CreateObject"
+// and Index) and shows the rows of the object in slot Index of gObjects. An
+// index outside 0 to 500, or a grid that could not be created, leaves everything
+// as it is. A failing member of the grid throws ComError.
+void ShowCreateObjectProps(const AutomationObject& PropMain, int16_t Index);
+
+// Sets the object in slot Index from section "Properties" of the exchange file.
+// Only the properties the grid shows for the object's type are set, so options
+// the grid did not show keep their values; a shown key that the file lacks gives
+// the property's default, except "Type" and "Position", which then stay as they
+// are. Returns the keys whose values the object cannot take (a text too long for
+// its key, a whole number beyond 16 bits, a number beyond the 64-bit range, a
+// position without ";"); those properties keep their values too. An index
+// outside 0 to 500 changes nothing.
+std::vector<std::string> ApplyCreateObjectProps(int16_t Index);
+
+} // namespace scrivala
