@@ -1,5 +1,6 @@
 #include "shell/Forms.h"
 
+#include "mapview/frmCurrentItem.h"
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
 #include "shell/frmTip.h"
@@ -14,6 +15,7 @@ namespace {
 QPointer<frmMain> gMain;
 QPointer<frmTopo> gTopo;
 QPointer<frmTip> gTip;
+QPointer<frmCurrentItem> gCurrentItem;
 
 } // namespace
 
@@ -46,8 +48,16 @@ frmTip& Forms::Tip()
     return *gTip;
 }
 
+frmCurrentItem& Forms::CurrentItem()
+{
+    if (!gCurrentItem)
+        gCurrentItem = new frmCurrentItem();
+    return *gCurrentItem;
+}
+
 void Forms::DestroyAll()
 {
+    delete gCurrentItem.data();
     delete gTip.data();
     delete gMain.data();
     delete gTopo.data();

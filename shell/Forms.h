@@ -2,6 +2,7 @@
 
 namespace scrivala {
 
+class frmCurrentItem;
 class frmMain;
 class frmTip;
 class frmTopo;
@@ -16,6 +17,7 @@ public:
     static frmMain& Main();
     static frmTopo& Topo();
     static frmTip& Tip();
+    static frmCurrentItem& CurrentItem();
 
     // Deletes every window; at the end of the program, and between tests.
     static void DestroyAll();

@@ -1,7 +1,7 @@
 #include "terraingen/HeightGrid.h"
 
 #include "platform/PseudoRandom.h"
-#include "tests/terraingen/SequenceRandom.h"
+#include "tests/support/SequenceRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/PseudoRandom.h"
 #include "terraingen/modSaveGreyBMP.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/terraingen/SequenceRandom.h"
+#include "tests/support/SequenceRandom.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scrivala {
+
+// A named list of 24-bit pictures of one size, numbered from 1, that toolbars
+// and picture boxes take their pictures from. Pixels of the mask colour are the
+// see-through part of a picture when it is shown as an icon.
+class ImageListControl {
+public:
+    // maskColor is 0x00BBGGRR.
+    ImageListControl(std::string name, int imageSize, uint32_t maskColor);
+
+    const std::string& Name() const { return name_; }
+    int ImageWidth() const { return size_; }
+    int ImageHeight() const { return size_; }
+    uint32_t MaskColor() const { return maskColor_; }
+    int16_t Count() const { return static_cast<int16_t>(pictures_.size()); }
+
+    // Adds a picture at the end, scaled to the list's size where it differs.
+    void Add(const QImage& picture);
+
+    // Picture number `index` as held (Format_RGB888), a null image for a number
+    // outside 1 to Count().
+    QImage Picture(int16_t index) const;
+
+    // The picture with its mask colour see-through; a null icon outside 1 to Count().
+    QIcon Icon(int16_t index) const;
+
+private:
+    std::string name_;
+    int size_;
+    uint32_t maskColor_;
+    std::vector<QImage> pictures_;
+    std::vector<QIcon> icons_;
+};
+
+} // namespace scrivala
