@@ -15,34 +15,49 @@ ImageListControl::ImageListControl(std::string name, int imageSize, uint32_t mas
 
 void ImageListControl::Add(const QImage& picture)
 {
-    QImage held = picture.convertToFormat(QImage::Format_RGB888);
-    if (held.size() != QSize(size_, size_))
-        held = held.scaled(size_, size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Add([picture] { return picture; });
+}
 
-    QImage shown = held.convertToFormat(QImage::Format_ARGB32);
-    const QRgb mask = ToQColor(maskColor_).rgb();
-    for (int y = 0; y < shown.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < shown.width(); ++x)
-            if (line[x] == mask)
-                line[x] = qRgba(0, 0, 0, 0);
+void ImageListControl::Add(std::function<QImage()> draw)
+{
+    entries_.push_back({ std::move(draw), QImage(), QIcon() });
+}
+
+const ImageListControl::Entry* ImageListControl::entry(int16_t index) const
+{
+    if (index < 1 || index > Count())
+        return nullptr;
+    Entry& e = entries_[static_cast<size_t>(index - 1)];
+    if (e.draw) {
+        QImage held = e.draw().convertToFormat(QImage::Format_RGB888);
+        e.draw = nullptr;
+        if (held.size() != QSize(size_, size_))
+            held = held.scaled(size_, size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+        QImage shown = held.convertToFormat(QImage::Format_ARGB32);
+        const QRgb mask = ToQColor(maskColor_).rgb();
+        for (int y = 0; y < shown.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+            for (int x = 0; x < shown.width(); ++x)
+                if (line[x] == mask)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        e.icon = QIcon(QPixmap::fromImage(shown));
+        e.picture = std::move(held);
     }
-    icons_.emplace_back(QPixmap::fromImage(shown));
-    pictures_.push_back(std::move(held));
+    return &e;
 }
 
 QImage ImageListControl::Picture(int16_t index) const
 {
-    if (index < 1 || index > Count())
-        return QImage();
-    return pictures_[static_cast<size_t>(index - 1)];
+    const Entry* e = entry(index);
+    return e ? e->picture : QImage();
 }
 
 QIcon ImageListControl::Icon(int16_t index) const
 {
-    if (index < 1 || index > Count())
-        return QIcon();
-    return icons_[static_cast<size_t>(index - 1)];
+    const Entry* e = entry(index);
+    return e ? e->icon : QIcon();
 }
 
 } // namespace scrivala

@@ -71,6 +71,7 @@ Palettes::Palettes(QWidget& toolPanel)
     , plantRandom_(&ProgramRandom())
 {
     tabObjects = new QTabWidget(&toolPanel);
+    ownTabs_ = tabObjects;
     tabObjects->setObjectName(QStringLiteral("tabObjects"));
     tabObjects->setUsesScrollButtons(true);
     tabObjects->setElideMode(Qt::ElideNone);
@@ -95,7 +96,10 @@ Palettes::Palettes(QWidget& toolPanel)
     connect(tbrPlants, &ToolbarControl::ButtonClick, this, &Palettes::tbrPlants_ButtonClick);
 }
 
-Palettes::~Palettes() = default;
+Palettes::~Palettes()
+{
+    delete ownTabs_.data();
+}
 
 ToolbarControl* Palettes::buildPalette(
     const PaletteSpec& spec, ImageListControl& small, ImageListControl& med, ImageListControl& xlarge)
@@ -109,9 +113,9 @@ ToolbarControl* Palettes::buildPalette(
     int16_t index = 0;
     for (const PaletteEntry& entry : spec.buttons) {
         ++index;
-        small.Add(PalettePicture(spec.kind, index, small.ImageWidth()));
-        med.Add(PalettePicture(spec.kind, index, med.ImageWidth()));
-        xlarge.Add(PalettePicture(spec.kind, index, xlarge.ImageWidth()));
+        for (ImageListControl* list : { &small, &med, &xlarge })
+            list->Add(
+                [kind = spec.kind, index, size = list->ImageWidth()] { return PalettePicture(kind, index, size); });
         toolbar->AddButton(std::string(entry.tag), std::string(entry.toolTip)).Image(index);
     }
     toolbar->ImageList(&med);

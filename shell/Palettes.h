@@ -4,6 +4,7 @@
 #include "shell/PaletteCatalog.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -86,6 +87,8 @@ private:
     void choose(int16_t placeType, const ImageListControl& xlarge, int16_t index);
 
     RandomSource* plantRandom_;
+    // The toolbars refer to the lists, so the tab control goes first.
+    QPointer<QTabWidget> ownTabs_;
 };
 
 // The type number a palette button places: its tag read as a decimal number, 0
