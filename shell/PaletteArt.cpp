@@ -381,8 +381,34 @@ void Spot(Sketch& s, const QColor& ring)
     s.Ellipse(32, 50, 20, 7, kSand);
 }
 
+// A spot on the ground with a small lump of its ore above it.
+void OreSpot(Sketch& s, const QColor& ring, const QColor& rock, const QColor& fleck)
+{
+    Spot(s, ring);
+    s.p.save();
+    s.p.translate(16, 4);
+    s.p.scale(0.5, 0.5);
+    Ore(s, rock, fleck);
+    s.p.restore();
+}
+
 void Items(Sketch& s, int index)
 {
+    // Keys A to D, their spots, and the five flags, in the palette's order.
+    const QColor keys[] = { kBlue, kRed, kGreen, kYellow };
+    const QColor flags[] = { kBlue, kRed, kGreen, kYellow, kPurple };
+    if (index >= 13 && index <= 16) {
+        Key(s, keys[index - 13], static_cast<char>('A' + index - 13));
+        return;
+    }
+    if (index >= 17 && index <= 20) {
+        KeyMarker(s, keys[index - 17], static_cast<char>('A' + index - 17));
+        return;
+    }
+    if (index >= 21 && index <= 25) {
+        Flag(s, flags[index - 21]);
+        return;
+    }
     switch (index) {
     case 1: // titanium ore
         Ore(s, kRock, QColor(206, 222, 244));
@@ -449,59 +475,10 @@ void Items(Sketch& s, int index)
         s.Shape(Bolt(32, 24, 38), kYellow);
         break;
     case 11: // titanium spot
-        Spot(s, QColor(190, 204, 226));
-        s.p.save();
-        s.p.translate(16, 4);
-        s.p.scale(0.5, 0.5);
-        Ore(s, kRock, QColor(206, 222, 244));
-        s.p.restore();
+        OreSpot(s, QColor(190, 204, 226), kRock, QColor(206, 222, 244));
         break;
     case 12: // uranium spot
-        Spot(s, QColor(150, 220, 60));
-        s.p.save();
-        s.p.translate(16, 4);
-        s.p.scale(0.5, 0.5);
-        Ore(s, QColor(86, 82, 76), QColor(156, 236, 60));
-        s.p.restore();
-        break;
-    case 13:
-        Key(s, kBlue, 'A');
-        break;
-    case 14:
-        Key(s, kRed, 'B');
-        break;
-    case 15:
-        Key(s, kGreen, 'C');
-        break;
-    case 16:
-        Key(s, kYellow, 'D');
-        break;
-    case 17:
-        KeyMarker(s, kBlue, 'A');
-        break;
-    case 18:
-        KeyMarker(s, kRed, 'B');
-        break;
-    case 19:
-        KeyMarker(s, kGreen, 'C');
-        break;
-    case 20:
-        KeyMarker(s, kYellow, 'D');
-        break;
-    case 21:
-        Flag(s, kBlue);
-        break;
-    case 22:
-        Flag(s, kRed);
-        break;
-    case 23:
-        Flag(s, kGreen);
-        break;
-    case 24:
-        Flag(s, kYellow);
-        break;
-    case 25:
-        Flag(s, kPurple);
+        OreSpot(s, QColor(150, 220, 60), QColor(86, 82, 76), QColor(156, 236, 60));
         break;
     case 26: { // mine
         s.Ellipse(32, 50, 26, 7, kDarkMetal);
