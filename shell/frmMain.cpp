@@ -31,9 +31,9 @@ constexpr int kToolbarHeight = 450;
 constexpr int kToolPanelWidth = 2250;
 constexpr int kPropertyPanelWidth = 3285;
 constexpr int kStatusBarHeight = 255;
-// The tool panel is never narrower than its tab control's design width; its
-// rightmost strip is the grip that widens it; below the lower height the tab
-// control keeps its own.
+// The tool panel: the least width it keeps while the pointer moves over it (the
+// tab control's design width), the grip along its right edge, and the least
+// height at which the tab control takes the panel's height.
 constexpr int kToolPanelMinWidth = 2175;
 constexpr int kToolPanelGrip = 75;
 constexpr int kToolPanelTabMinHeight = 3690;
