@@ -1,0 +1,128 @@
+#include "feedback/FeedbackServer.h"
+#include "feedback/FileLimit.h"
+#include "feedback/ServerSettings.h"
+#include "feedback/SubmissionStore.h"
+#include "feedback/SubmissionWriter.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace scrivala;
+
+namespace {
+
+int signalPair[2] = {-1, -1};
+
+void complain(const std::string& text)
+{
+    std::fprintf(stderr, "feedback-server: %s\n", text.c_str());
+}
+
+void signalArrived(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPair[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so that what the writer still holds is
+// stored before the server exits.
+bool quitOnTermination(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPair) != 0)
+        return false;
+    auto* notifier = new QSocketNotifier(signalPair[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action {};
+    action.sa_handler = signalArrived;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+// Defaults, then the settings file of --config, then the other options.
+bool loadSettings(const QCoreApplication& app, ServerSettings& settings)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Takes the feedback, bug reports, questions and version checks of the Scrivala editor.\n"
+                       "Every setting can also be given as a \"key = value\" line of the settings file."));
+    parser.addHelpOption();
+    parser.addOption(
+        {QStringLiteral("config"), QStringLiteral("Settings file to read first."), QStringLiteral("file")});
+    for (const SettingKey& key : kSettingKeys)
+        parser.addOption({QString::fromLatin1(key.key), QString::fromLatin1(key.description),
+                          QString::fromLatin1(key.valueName)});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        complain("unexpected argument " + parser.positionalArguments().constFirst().toStdString());
+        return false;
+    }
+
+    if (parser.isSet(QStringLiteral("config"))) {
+        if (auto error = ReadSettingsFile(settings, parser.value(QStringLiteral("config")).toStdString())) {
+            complain(*error);
+            return false;
+        }
+    }
+    for (const SettingKey& key : kSettingKeys) {
+        const QString name = QString::fromLatin1(key.key);
+        if (!parser.isSet(name))
+            continue;
+        if (auto error = ApplySetting(settings, key.key, parser.value(name).toStdString())) {
+            complain(*error);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A client that vanishes while we answer must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("feedback-server"));
+
+    ServerSettings settings;
+    if (!loadSettings(app, settings))
+        return 2;
+    if (const int32_t fitting = FitConnectionsToFileLimit(settings.maxConnections);
+        fitting < settings.maxConnections) {
+        complain("max-connections lowered to " + std::to_string(fitting) + " to fit the limit of open files");
+        settings.maxConnections = fitting;
+    }
+    if (!quitOnTermination(app)) {
+        std::perror("feedback-server: signal handling");
+        return 1;
+    }
+
+    std::unique_ptr<SubmissionStore> store;
+    try {
+        store = std::make_unique<SubmissionStore>(settings.database);
+    } catch (const StoreError& error) {
+        complain(error.what());
+        return 1;
+    }
+    SubmissionWriter writer(std::move(store), [](const std::string& error) { complain("storing failed: " + error); });
+
+    FeedbackServer server(settings, writer);
+    if (const QString error = server.Listen(); !error.isEmpty()) {
+        complain(error.toStdString());
+        return 1;
+    }
+    std::printf("feedback-server listening on %s port %u\n", qPrintable(server.Address().toString()),
+                static_cast<unsigned>(server.Port()));
+    std::fflush(stdout);
+    return app.exec();
+}

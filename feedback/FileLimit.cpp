@@ -1,0 +1,28 @@
+#include "feedback/FileLimit.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace scrivala {
+
+int32_t FitConnectionsToFileLimit(int32_t connections)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return connections;
+    const rlim_t wanted = static_cast<rlim_t>(connections) + kSpareFiles;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
+        return connections;
+    if (limit.rlim_cur <= static_cast<rlim_t>(kSpareFiles))
+        return 1;
+    return static_cast<int32_t>(limit.rlim_cur - kSpareFiles);
+}
+
+} // namespace scrivala

@@ -1,0 +1,56 @@
+#pragma once
+
+// The feedback server's settings. Each has a key, which names it both in a
+// settings file (one "key = value" line) and on the command line ("--key value");
+// the command line overrides the file, and the file the defaults below.
+
+#include "feedback/FeedbackProtocol.h"
+#include "feedback/MessageSplitter.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scrivala {
+
+struct ServerSettings {
+    std::string listen = "127.0.0.1";
+    uint16_t port = kFeedbackPort; // 0 lets the system pick a free port
+    std::string database = "feedback.sqlite";
+    std::string currentVersion = "Scrivala Alpha - Build 1118";
+    std::string serverMessage; // empty: no message follows the version answer
+    int32_t maxConnections = 512;
+    std::size_t maxMessageBytes = 64 * 1024;
+    // The editor shows the version answer while its send waits, so a connection may
+    // stay silent as long as the user takes to close that box.
+    std::chrono::milliseconds idleTimeout{std::chrono::seconds(30)};
+    std::chrono::milliseconds connectionTimeout{std::chrono::seconds(120)};
+    std::chrono::milliseconds pause{MessageSplitter::kDefaultPause};
+    // Between the version answer and the server message, so that the client
+    // receives them as two arrivals.
+    std::chrono::milliseconds answerGap{250};
+};
+
+struct SettingKey {
+    std::string_view key;
+    std::string_view valueName;
+    std::string_view description;
+};
+
+// Every key a settings file or the command line may give.
+extern const std::array<SettingKey, 10> kSettingKeys;
+
+// Sets the setting `key` from its text. Returns why the text is refused, or
+// nothing when it was taken.
+std::optional<std::string> ApplySetting(ServerSettings& settings, std::string_view key, std::string_view value);
+
+// Reads a settings file: "key = value" lines (blanks around key and value are
+// dropped); empty lines and lines beginning with "#" or ";" are skipped. Returns
+// why the file is refused, naming the line, or nothing when every line was taken.
+std::optional<std::string> ReadSettingsFile(ServerSettings& settings, const std::string& path);
+
+} // namespace scrivala

@@ -1,0 +1,58 @@
+#pragma once
+
+// A feedback client for the server tests: connects to the server, sends its steps,
+// each after its own delay, and records what comes back and who closed the
+// connection.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpSocket>
+
+#include <chrono>
+#include <vector>
+
+namespace scrivala {
+
+struct Submission;
+
+class ScriptedClient : public QObject {
+    Q_OBJECT
+
+public:
+    struct Step {
+        std::chrono::milliseconds delay; // after the connection is made or the step before
+        QByteArray bytes;
+    };
+
+    // `closeAtEnd` false leaves the connection open after the last step.
+    ScriptedClient(uint16_t port, std::vector<Step> steps, bool closeAtEnd = true, QObject* parent = nullptr);
+
+    // The five messages of `request` with `pause` before each but the first, as the
+    // editor sends them.
+    static std::vector<Step> Messages(const Submission& request, std::chrono::milliseconds pause);
+
+    void Start();
+    void Close();
+
+    // Each arrival of data, as the client reads them.
+    const QList<QByteArray>& Arrivals() const { return arrivals_; }
+    bool Connected() const { return connected_; }
+    bool Done() const { return done_; }
+    bool ClosedByServer() const { return done_ && !closing_; }
+
+private:
+    void sendNext();
+
+    QTcpSocket socket_;
+    uint16_t port_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    bool closeAtEnd_;
+    bool connected_ = false;
+    bool closing_ = false;
+    bool done_ = false;
+    QList<QByteArray> arrivals_;
+};
+
+} // namespace scrivala
