@@ -1,5 +1,6 @@
 #include "platform/PictureBox.h"
 
+#include "platform/MouseCodes.h"
 #include "platform/QtColor.h"
 
 #include <QKeyEvent>
@@ -11,44 +12,6 @@
 namespace scrivala {
 
 namespace {
-
-int16_t buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int16_t buttonsHeld(Qt::MouseButtons buttons)
-{
-    int16_t held = 0;
-    if (buttons & Qt::LeftButton)
-        held |= 1;
-    if (buttons & Qt::RightButton)
-        held |= 2;
-    if (buttons & Qt::MiddleButton)
-        held |= 4;
-    return held;
-}
-
-int16_t shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
-    return shift;
-}
 
 // The character code a key delivers, or 0 for a key that delivers none.
 int16_t characterCode(const QKeyEvent& event)
@@ -181,19 +144,19 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
     const QPointF at = event->position() - QPointF(border(), border());
     if (event->button() == Qt::LeftButton)
         pressedLeft_ = true;
-    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseDown(MouseButtonCode(event->button()), ShiftCode(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position() - QPointF(border(), border());
-    emit MouseMove(buttonsHeld(event->buttons()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseMove(MouseButtonsHeld(event->buttons()), ShiftCode(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = event->position() - QPointF(border(), border());
-    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseUp(MouseButtonCode(event->button()), ShiftCode(event->modifiers()), float(at.x()), float(at.y()));
     if (event->button() == Qt::LeftButton && pressedLeft_) {
         pressedLeft_ = false;
         if (rect().contains(event->position().toPoint()))

@@ -2,6 +2,7 @@
 
 #include "feedback/frmFeedback.h"
 #include "feedback/frmSubmitionStat.h"
+#include "mapview/frmCurrentItem.h"
 #include "mapview/frmMiniMap.h"
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
@@ -14,7 +15,6 @@ namespace scrivala {
 
 namespace {
 
-// Guarded pointers: a document window goes with the main window that holds it.
 QPointer<frmMain> gMain;
 QPointer<frmTopo> gTopo;
 QPointer<frmTip> gTip;
@@ -22,6 +22,23 @@ QPointer<frmOptions> gOptions;
 QPointer<frmFeedback> gFeedback;
 QPointer<frmSubmitionStat> gSubmitionStat;
 QPointer<frmMiniMap> gMiniMap;
+QPointer<frmCurrentItem> gCurrentItem;
+
+template <typename Form>
+Form& made(QPointer<Form>& form)
+{
+    if (!form)
+        form = new Form();
+    return *form;
+}
+
+// Made at the first reference, loaded whenever referenced while not loaded.
+template <typename Form>
+Form& loaded(QPointer<Form>& form)
+{
+    made(form).Load();
+    return *form;
+}
 
 } // namespace
 
@@ -29,53 +46,37 @@ QPointer<frmMiniMap> gMiniMap;
 // (through the settings) references the map window, which lives in it.
 frmMain& Forms::Main()
 {
-    if (!gMain)
-        gMain = new frmMain();
-    gMain->Load();
-    return *gMain;
+    return loaded(gMain);
 }
 
 frmTopo& Forms::Topo()
 {
-    if (!gTopo)
-        gTopo = new frmTopo();
-    if (!gTopo->IsLoaded()) {
-        Main().AddDocument(*gTopo);
-        gTopo->Load();
+    frmTopo& topo = made(gTopo);
+    if (!topo.IsLoaded()) {
+        Main().AddDocument(topo);
+        topo.Load();
     }
-    return *gTopo;
+    return topo;
 }
 
 frmTip& Forms::Tip()
 {
-    if (!gTip)
-        gTip = new frmTip();
-    gTip->Load();
-    return *gTip;
+    return loaded(gTip);
 }
 
 frmOptions& Forms::Options()
 {
-    if (!gOptions)
-        gOptions = new frmOptions();
-    gOptions->Load();
-    return *gOptions;
+    return loaded(gOptions);
 }
 
 frmFeedback& Forms::Feedback()
 {
-    if (!gFeedback)
-        gFeedback = new frmFeedback();
-    gFeedback->Load();
-    return *gFeedback;
+    return loaded(gFeedback);
 }
 
 frmSubmitionStat& Forms::SubmitionStat()
 {
-    if (!gSubmitionStat)
-        gSubmitionStat = new frmSubmitionStat();
-    gSubmitionStat->Load();
-    return *gSubmitionStat;
+    return loaded(gSubmitionStat);
 }
 
 frmFeedback* Forms::ExistingFeedback()
@@ -90,13 +91,17 @@ frmSubmitionStat* Forms::ExistingSubmitionStat()
 
 frmMiniMap& Forms::MiniMap()
 {
-    if (!gMiniMap)
-        gMiniMap = new frmMiniMap();
-    return *gMiniMap;
+    return made(gMiniMap);
+}
+
+frmCurrentItem& Forms::CurrentItem()
+{
+    return made(gCurrentItem);
 }
 
 void Forms::DestroyAll()
 {
+    delete gCurrentItem.data();
     delete gOptions.data();
     delete gSubmitionStat.data();
     delete gFeedback.data();

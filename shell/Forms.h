@@ -2,11 +2,12 @@
 
 namespace scrivala {
 
+class frmCurrentItem;
 class frmFeedback;
 class frmMain;
 class frmOptions;
-class frmSubmitionStat;
 class frmMiniMap;
+class frmSubmitionStat;
 class frmTip;
 class frmTopo;
 
@@ -30,6 +31,7 @@ public:
 
     // The mini map lives until the end: closing it only hides it.
     static frmMiniMap& MiniMap();
+    static frmCurrentItem& CurrentItem();
 
     // Deletes every window; at the end of the program, and between tests.
     static void DestroyAll();

@@ -2,15 +2,18 @@
 
 #include "platform/ComError.h"
 #include "platform/ControlContainer.h"
+#include "platform/ControlEvents.h"
 #include "platform/Dialogs.h"
 #include "platform/EndProgram.h"
 #include "platform/MemoryPropertyBag.h"
+#include "platform/Numbers.h"
 #include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
 #include "shell/EditorState.h"
 #include "shell/LoadUserSettings.h"
+#include "shell/Palettes.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 
 namespace scrivala {
@@ -33,6 +37,12 @@ constexpr int kToolbarHeight = 450;
 constexpr int kToolPanelWidth = 2250;
 constexpr int kPropertyPanelWidth = 3285;
 constexpr int kStatusBarHeight = 255;
+// The tool panel: the least width it keeps while the pointer moves over it (the
+// tab control's design width), the grip along its right edge, and the least
+// height at which the tab control takes the panel's height.
+constexpr int kToolPanelMinWidth = 2175;
+constexpr int kToolPanelGrip = 75;
+constexpr int kToolPanelTabMinHeight = 3690;
 
 QWidget* sidePanel(QWidget* parent, int widthTwips)
 {
@@ -74,6 +84,10 @@ frmMain::frmMain()
     mdiClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     picDocProp = sidePanel(client, kPropertyPanelWidth);
+    palettes = new Palettes(*PicTools);
+    auto* toolEvents = new ControlEvents(*PicTools);
+    connect(toolEvents, &ControlEvents::MouseMove, this, &frmMain::PicTools_MouseMove);
+    connect(toolEvents, &ControlEvents::Resize, this, &frmMain::PicTools_Resize);
     row->addWidget(PicTools);
     row->addWidget(mdiClient, 1);
     row->addWidget(picDocProp);
@@ -162,6 +176,42 @@ void frmMain::cmdKillObj_Click()
 // Switches the object palettes to the icon size of the settings.
 void frmMain::ApplyIconSize()
 {
+    palettes->ApplyIconSize(gIconSize);
+}
+
+// Dragging the grip with the left button alone makes the panel as wide as the
+// pointer is far from its left side; the grip follows the pointer. A pointer
+// beyond 16-bit twips is ignored.
+void frmMain::PicTools_MouseMove(int16_t Button, int16_t, float X, float)
+{
+    if (PixelsToTwips(PicTools->width()) < kToolPanelMinWidth)
+        PicTools->setFixedWidth(TwipsToPixels(kToolPanelMinWidth));
+    if (!(X > static_cast<float>(PixelsToTwips(PicTools->width()) - kToolPanelGrip))) {
+        PicTools->unsetCursor();
+        return;
+    }
+    PicTools->setCursor(Qt::SizeHorCursor);
+    if (Button != 1) {
+        Dragging = false;
+        return;
+    }
+    Dragging = true;
+    const std::optional<int16_t> x = TryCInt(X);
+    if (!x)
+        return;
+    if (StartX == 0) {
+        StartX = *x;
+    } else if (X != StartX) {
+        PicTools->setFixedWidth(TwipsToPixels(*x));
+        StartX = *x;
+    }
+    palettes->TabWidth(PixelsToTwips(PicTools->width()) - kToolPanelGrip);
+}
+
+void frmMain::PicTools_Resize()
+{
+    if (PixelsToTwips(PicTools->height()) >= kToolPanelTabMinHeight)
+        palettes->tabObjects->resize(palettes->tabObjects->width(), PicTools->height());
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

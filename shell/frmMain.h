@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
+
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
@@ -12,6 +14,7 @@ class QToolBar;
 namespace scrivala {
 
 class ControlContainer;
+class Palettes;
 
 // The main window, "Scrivala (Alpha - Build 1118)": the menus, the main toolbar
 // strip along the top, the tool panel on the left, the property panel on the
@@ -37,6 +40,9 @@ public:
     void mnuExit_Click();
     void cmdKillObj_Click();
     void ApplyIconSize();
+    // X and Y in twips from the tool panel's corner.
+    void PicTools_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void PicTools_Resize();
 
     QMenu* mnuFile = nullptr;
     QAction* mnuExit = nullptr;
@@ -46,6 +52,12 @@ public:
 
     QToolBar* tbrMain = nullptr;
     QWidget* PicTools = nullptr;
+    // The object palettes in the tool panel.
+    Palettes* palettes = nullptr;
+    // The drag of the tool panel's right edge: whether the left button holds the
+    // edge, and the pointer's last position (twips; 0 until the first drag).
+    bool Dragging = false;
+    int16_t StartX = 0;
     QMdiArea* mdiClient = nullptr;
     QWidget* picDocProp = nullptr;
     QStatusBar* StatusBar1 = nullptr;
