@@ -7,6 +7,7 @@
 #include "mapview/frmTopo.h"
 #include "shell/frmMain.h"
 #include "shell/frmOptions.h"
+#include "shell/frmOutput.h"
 #include "shell/frmTip.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@ QPointer<frmMain> gMain;
 QPointer<frmTopo> gTopo;
 QPointer<frmTip> gTip;
 QPointer<frmOptions> gOptions;
+QPointer<frmOutput> gOutput;
 QPointer<frmFeedback> gFeedback;
 QPointer<frmSubmitionStat> gSubmitionStat;
 QPointer<frmMiniMap> gMiniMap;
@@ -69,6 +71,11 @@ frmOptions& Forms::Options()
     return loaded(gOptions);
 }
 
+frmOutput& Forms::Output()
+{
+    return loaded(gOutput);
+}
+
 frmFeedback& Forms::Feedback()
 {
     return loaded(gFeedback);
@@ -103,6 +110,7 @@ void Forms::DestroyAll()
 {
     delete gCurrentItem.data();
     delete gOptions.data();
+    delete gOutput.data();
     delete gSubmitionStat.data();
     delete gFeedback.data();
     delete gMiniMap.data();

@@ -6,6 +6,7 @@ class frmCurrentItem;
 class frmFeedback;
 class frmMain;
 class frmOptions;
+class frmOutput;
 class frmMiniMap;
 class frmSubmitionStat;
 class frmTip;
@@ -22,6 +23,8 @@ public:
     static frmTopo& Topo();
     static frmTip& Tip();
     static frmOptions& Options();
+    // Closing the output window unloads it with its text.
+    static frmOutput& Output();
     static frmFeedback& Feedback();
     static frmSubmitionStat& SubmitionStat();
 

@@ -14,6 +14,7 @@
 #include "shell/EditorState.h"
 #include "shell/LoadUserSettings.h"
 #include "shell/Palettes.h"
+#include "shell/TopToolArt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -33,7 +35,6 @@ namespace {
 // Design sizes in twips.
 constexpr int kClientWidth = 11910;
 constexpr int kClientHeight = 8295;
-constexpr int kToolbarHeight = 450;
 constexpr int kToolPanelWidth = 2250;
 constexpr int kPropertyPanelWidth = 3285;
 constexpr int kStatusBarHeight = 255;
@@ -56,23 +57,11 @@ QWidget* sidePanel(QWidget* parent, int widthTwips)
 } // namespace
 
 frmMain::frmMain()
+    : imlTopTools("imlTopTools", kTopToolSize, kTopToolMaskColor)
 {
     setWindowTitle(QStringLiteral("Scrivala (Alpha - Build 1118)"));
-
-    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
-    mnuExit = mnuFile->addAction(QStringLiteral("Exit"));
-    connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
-    mnuWindow = menuBar()->addMenu(QStringLiteral("Window"));
-    mnuShowCurrentItem = mnuWindow->addMenu(QStringLiteral("Show Currnt Item Window"));
-    mnuSCIShow = mnuShowCurrentItem->addAction(QStringLiteral("Show"));
-    mnuSCIShow->setCheckable(true);
-
-    tbrMain = new QToolBar(this);
-    tbrMain->setObjectName(QStringLiteral("tbrMain"));
-    tbrMain->setMovable(false);
-    tbrMain->setFloatable(false);
-    tbrMain->setFixedHeight(TwipsToPixels(kToolbarHeight));
-    addToolBar(Qt::TopToolBarArea, tbrMain);
+    CreateMenus();
+    CreateMainToolbar();
 
     auto* client = new QWidget(this);
     auto* row = new QHBoxLayout(client);
@@ -111,6 +100,12 @@ void frmMain::CreatePropMain()
     PropMain = new ControlContainer(picDocProp);
     PropMain->setObjectName(QStringLiteral("PropMain"));
     PropMain->setGeometry(TwipsRect(120, 120, 3135, 6285));
+    cmdKillObj = new QPushButton(QStringLiteral("Delete Object"), picDocProp);
+    cmdKillObj->setGeometry(TwipsRect(120, 6600, 1335, 375));
+    cmdUpdate = new QPushButton(QStringLiteral("Update Object"), picDocProp);
+    cmdUpdate->setGeometry(TwipsRect(1920, 6600, 1335, 375));
+    connect(cmdKillObj, &QPushButton::clicked, this, &frmMain::cmdKillObj_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmMain::cmdUpdate_Click);
     const MemoryPropertyBag saved;
     try {
         PropMain->Create(kPlovikPropertiesProgId, &saved);
@@ -166,11 +161,6 @@ void frmMain::MDIForm_Unload()
 void frmMain::mnuExit_Click()
 {
     EndProgram();
-}
-
-// Delete Object, run by the property panel's button and by Backspace on the map.
-void frmMain::cmdKillObj_Click()
-{
 }
 
 // Switches the object palettes to the icon size of the settings.

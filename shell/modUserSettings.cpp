@@ -45,6 +45,8 @@ constexpr const char* kGridSpace = "GridSpace";
 constexpr const char* kGridSnap = "GridSnap";
 constexpr const char* kGridShow = "GridShow";
 constexpr const char* kGridColor = "GridColor";
+// Read at start-up and written by the load commands.
+constexpr const char* kLastPath = "LastPath";
 
 // Six capital letters, A to Z.
 std::string NewAppID()
@@ -91,7 +93,7 @@ void ReadUserSettings()
 
     gIconSize = ReadText(ini, kGeneral, kIconSize, 20, "Med");
     gShowBmpCord = ini.INIGetInt(kGeneral, kShowBmpCord, 0);
-    gLastPath = ReadText(ini, kGeneral, "LastPath", 512, "");
+    gLastPath = ReadText(ini, kGeneral, kLastPath, 512, "");
     gGridSpace = Val(ReadText(ini, kGeneral, kGridSpace, 50, "1"));
     gGridSnap = ini.INIGetInt(kGeneral, kGridSnap, 0);
     gGridShow = ini.INIGetInt(kGeneral, kGridShow, 0);
@@ -124,6 +126,18 @@ bool SaveUserSettings(bool withIconSize)
     writeNumber(kToolColor, kUnscaledItem, gUnscaledItemColor);
     writeNumber(kToolColor, kScaledItem, gScaledItemColor);
     return written;
+}
+
+std::string SaveLastPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    std::string folder = path.substr(0, slash + 1);
+    INI ini;
+    ini.FileName(UserSettingsFile());
+    ini.INIWriteString(kGeneral, kLastPath, folder);
+    return folder;
 }
 
 std::optional<double> SnapSpacing()

@@ -58,6 +58,11 @@ void ReadUserSettings();
 // False when a key could not be written (every key is still tried).
 bool SaveUserSettings(bool withIconSize);
 
+// Remembers the folder of a file just loaded: the path up to its last "/",
+// which is kept, written as "LastPath" to the settings file and returned. A
+// path without "/" gives empty text and writes nothing.
+std::string SaveLastPath(const std::string& path);
+
 // The grid spacing to snap to, or nothing when the spacing (which nothing
 // rejects) is 0 or below, or not a number: objects are then placed unsnapped.
 std::optional<double> SnapSpacing();

@@ -1,0 +1,470 @@
+#include "mapview/frmCurrentItem.h"
+#include "mapview/frmMiniMap.h"
+#include "platform/ShapeControl.h"
+#include "scene/VelkObject.h"
+#include "scene/modPropCreateObject.h"
+#include "shell/TopToolArt.h"
+#include "shell/frmOutput.h"
+#include "tests/mapview/MapWindowFixture.h"
+#include "tests/shell/HeightMapFile.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace scrivala {
+namespace {
+
+class MainCommands : public test::MapWindowFixture {
+protected:
+    static frmMain& MainWindow() { return Forms::Main(); }
+
+    // A click on the main toolbar's button at place `index`.
+    static void ClickTopButton(int16_t index)
+    {
+        QAction* action = MainWindow().tbrMainButton(index);
+        ASSERT_NE(action, nullptr);
+        QWidget* button = MainWindow().tbrMain->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Shows object `index` in the property grid, as a selection on the map does.
+    static void ShowInGrid(int16_t index) { ShowCreateObjectProps(MainWindow().PropMain->Object(), index); }
+
+    static QLineEdit* GridValueBox(int row)
+    {
+        return MainWindow().PropMain->ControlWindow()->findChild<QLineEdit*>(QStringLiteral("txtPropValue_%1").arg(row));
+    }
+
+    // A scene of objects of the given types at x = 10, 20, 30 ... metres.
+    static void MakeScene(const std::vector<int16_t>& types)
+    {
+        for (const int16_t type : types) {
+            ++gObjCount;
+            gObjects(gObjCount).TypeNum(type);
+            gObjects(gObjCount).PosX(10.0 * gObjCount);
+        }
+    }
+
+    std::string Settings() const { return test::TempFolder::Read(program.File("AppInfo.ini")); }
+    std::optional<std::string> LastPathKey() const { return ProfileText(Settings()).Value("GeneralSettings", "LastPath"); }
+
+    static uint32_t Grey(uint8_t level) { return level * 0x010101u; }
+};
+
+TEST_F(MainCommands, TheMainToolbarHasTwelvePlacesWithTheirPicturesAndTips)
+{
+    const struct {
+        int16_t picture; // 0 for a gap
+        const char* tip;
+    } places[] = {
+        { 1, "Load Map File (BMP)" }, { 2, "Load Scene File (TXT)" }, { 0, "" }, { 3, "Build Script" }, { 0, "" },
+        { 4, "Show Current Item" }, { 5, "Show Minimap" }, { 0, "" }, { 6, "Zoom Standard" }, { 7, "Refresh Map" },
+        { 0, "" }, { 8, "Reset Objects (Kill All)" },
+    };
+    frmMain& main = MainWindow();
+    ASSERT_EQ(main.tbrMain->actions().size(), 12);
+    EXPECT_EQ(main.tbrMainButton(0), nullptr);
+    EXPECT_EQ(main.tbrMainButton(13), nullptr);
+    EXPECT_EQ(main.tbrMain->iconSize(), QSize(24, 24));
+    EXPECT_EQ(main.imlTopTools.Count(), 8);
+    EXPECT_EQ(main.imlTopTools.MaskColor(), 0xFF00FFu);
+
+    for (int16_t i = 1; i <= 12; ++i) {
+        const auto& place = places[i - 1];
+        QAction* action = main.tbrMainButton(i);
+        ASSERT_NE(action, nullptr) << i;
+        auto* button = qobject_cast<QToolButton*>(main.tbrMain->widgetForAction(action));
+        if (place.picture == 0) {
+            EXPECT_EQ(button, nullptr) << "place " << i << " is a gap";
+            continue;
+        }
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(action->toolTip().toStdString(), place.tip) << i;
+        EXPECT_EQ(action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32),
+            main.imlTopTools.Icon(place.picture).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32))
+            << i;
+    }
+}
+
+TEST_F(MainCommands, RenderGridAndThePanelButtonsSitWhereDesigned)
+{
+    frmMain& main = MainWindow();
+    QApplication::processEvents();
+
+    EXPECT_EQ(main.Command1->text(), "Render Grid");
+    EXPECT_EQ(main.Command1->parentWidget(), main.tbrMain);
+    EXPECT_EQ(main.Command1->geometry(), QRect(336, 8, 97, 17));
+    const QWidget* last = main.tbrMain->widgetForAction(main.tbrMainButton(12));
+    EXPECT_LT(last->geometry().right(), main.Command1->x()) << "the buttons end before Render Grid";
+
+    EXPECT_EQ(main.cmdKillObj->text(), "Delete Object");
+    EXPECT_EQ(main.cmdKillObj->parentWidget(), main.picDocProp);
+    EXPECT_EQ(main.cmdKillObj->geometry(), QRect(8, 440, 89, 25));
+    EXPECT_EQ(main.cmdUpdate->text(), "Update Object");
+    EXPECT_EQ(main.cmdUpdate->geometry(), QRect(128, 440, 89, 25));
+}
+
+TEST_F(MainCommands, LoadMapPutsThePictureIntoTheMapAndTheMiniMapAndRemembersItsFolder)
+{
+    std::filesystem::create_directory(current.Path() / "maps");
+    const std::string file = (current.Path() / "maps" / "valley.BMP").string();
+    const PixelMap levels = test::WriteHeightMap(file);
+    gLastPath = "/somewhere/";
+    dialogs.files.push_back(file);
+
+    ClickTopButton(1);
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_FALSE(dialogs.fileRequests[0].save);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Maps(*.BMP)|*.BMP");
+    EXPECT_EQ(dialogs.fileRequests[0].initDir, "/somewhere/");
+    frmTopo& topo = Topo();
+    const PictureBox& mini = *Forms::MiniMap().picMiniMap;
+    ASSERT_EQ(topo.picTopo->Picture().size(), QSize(161, 161));
+    ASSERT_EQ(mini.Picture().size(), QSize(161, 161));
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { 80, 80 }, { 160, 3 }, { 17, 160 } }) {
+        EXPECT_EQ(static_cast<uint32_t>(topo.picTopo->Point(x, y)), Grey(levels.Pixel(x, y))) << x << "," << y;
+        EXPECT_EQ(static_cast<uint32_t>(mini.Point(x, y)), Grey(levels.Pixel(x, y))) << x << "," << y;
+        EXPECT_EQ(topo.TopoColors[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)], topo.picTopo->Point(x, y));
+    }
+    const std::string folder = (current.Path() / "maps").string() + "/";
+    EXPECT_EQ(gLastPath, folder);
+    EXPECT_EQ(LastPathKey(), folder);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainCommands, AFileThatIsNoPictureIsReportedAndTheMapStays)
+{
+    const std::string map = current.File("valley.bmp");
+    test::WriteHeightMap(map);
+    dialogs.files.push_back(map);
+    MainWindow().mnuLoadMapBMP_Click();
+    const QImage before = Topo().picTopo->Picture();
+    const std::string lastPath = gLastPath;
+
+    const std::string notAPicture = current.Write("notes.bmp", "CreateObject pos=1;1 type=Mine\r\n");
+    for (const std::string& file : { notAPicture, current.File("missing.bmp") }) {
+        dialogs.boxes.clear();
+        dialogs.files.push_back(file);
+        MainWindow().mnuLoadMapBMP_Click();
+
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << file;
+        EXPECT_EQ(dialogs.boxes[0].title, "Load Map");
+        EXPECT_EQ(dialogs.boxes[0].style, vbOKOnly + vbExclamation);
+        EXPECT_NE(dialogs.boxes[0].prompt.find(file), std::string::npos);
+        EXPECT_EQ(Topo().picTopo->Picture(), before);
+        EXPECT_EQ(Forms::MiniMap().picMiniMap->Picture(), before);
+        EXPECT_EQ(gLastPath, lastPath);
+    }
+}
+
+TEST_F(MainCommands, ACancelledDialogChangesNothingAlsoAfterAnEarlierChoice)
+{
+    const std::string map = current.File("valley.bmp");
+    test::WriteHeightMap(map);
+    dialogs.files.push_back(map);
+    MainWindow().mnuLoadMapBMP_Click();
+    MakeScene({ 31, 60 });
+    const QImage picture = Topo().picTopo->Picture();
+
+    dialogs.files.push_back(std::nullopt);
+    dialogs.files.push_back(std::string());
+    ClickTopButton(2);
+    ClickTopButton(2);
+    dialogs.files.push_back(std::nullopt);
+    ClickTopButton(1);
+
+    EXPECT_EQ(dialogs.fileRequests.size(), 4u);
+    EXPECT_EQ(dialogs.fileRequests[1].filter, "Scene(*.TXT)|*.TXT");
+    EXPECT_EQ(dialogs.fileRequests[1].initDir, current.Path().string() + "/");
+    EXPECT_EQ(gObjCount, 2);
+    EXPECT_EQ(Topo().picTopo->Picture(), picture);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainCommands, LoadSceneFileAppendsTheObjectLinesSelectsTheLastAndDraws)
+{
+    MakeScene({ 31 });
+    const std::string scene = current.Write("mission.txt",
+        "title.text=\"A mission\"\r\n"
+        "CreateObject pos=-20;30 dir=0.5 type=Mine\r\n"
+        "createobject pos=1;1 type=Mine\r\n"
+        " CreateObject pos=2;2 type=Mine\r\n"
+        "CreateObject pos=40;-10 type=Derrick\rCreateObject pos=5;5 type=Mine\nCreateObject pos=6;6 type=Portico\r\n");
+    dialogs.files.push_back(scene);
+
+    MainWindow().mnuLoadScene_Click();
+
+    EXPECT_EQ(gObjCount, 4);
+    EXPECT_EQ(gSelectedObject, 4);
+    EXPECT_EQ(gObjects(2).BuildLine(), "CreateObject pos=-20;30 dir=0.5 type=Mine");
+    EXPECT_EQ(gObjects(3).TypeName(), "Derrick");
+    // A lone line feed stays inside its line, whose last keys win.
+    EXPECT_EQ(gObjects(4).BuildLine(), "CreateObject pos=6;6 dir=0 type=Portico run=0");
+    EXPECT_EQ(gLastPath, current.Path().string() + "/");
+    EXPECT_EQ(LastPathKey(), gLastPath);
+    // The new objects are drawn: the Mine 20 m west and 30 m north of the centre.
+    const clsMapInfo& view = Topo().MapInfo;
+    const int x = static_cast<int>(std::lround(view.MetresToViewX(-20)));
+    const int y = static_cast<int>(std::lround(view.MetresToViewY(30)));
+    bool drawn = false;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            drawn = drawn || Map().Point(x + dx, y + dy) == gUnscaledItemColor;
+    EXPECT_TRUE(drawn);
+
+    dialogs.files.push_back(scene);
+    MainWindow().mnuLoadScene_Click();
+    EXPECT_EQ(gObjCount, 7) << "loading the same file again doubles its objects";
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainCommands, ASceneFileWithoutObjectLinesSelectsTheLastObjectAndStoresNoFolder)
+{
+    MakeScene({ 31, 32 });
+    gSelectedObject = 1;
+    gLastPath = "/before/";
+    std::filesystem::create_directory(current.Path() / "other");
+    dialogs.files.push_back(current.Write("other/empty.txt", "// nothing here\r\n"));
+
+    MainWindow().mnuLoadScene_Click();
+
+    EXPECT_EQ(gObjCount, 2);
+    EXPECT_EQ(gSelectedObject, 2);
+    EXPECT_EQ(gLastPath, "/before/");
+    EXPECT_EQ(ProfileText(Settings()).Value("GeneralSettings", "LastPath"), std::nullopt);
+}
+
+TEST_F(MainCommands, ASceneFileThatCannotBeReadIsReportedAndTheSceneStays)
+{
+    MakeScene({ 31, 32 });
+    gSelectedObject = 1;
+    std::filesystem::create_directory(current.Path() / "a folder.txt");
+    for (const std::string& file : { current.File("missing.txt"), current.File("a folder.txt") }) {
+        dialogs.boxes.clear();
+        dialogs.files.push_back(file);
+
+        MainWindow().mnuLoadScene_Click();
+
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << file;
+        EXPECT_EQ(dialogs.boxes[0].title, "Load Scene File");
+        EXPECT_NE(dialogs.boxes[0].prompt.find(file), std::string::npos);
+        EXPECT_EQ(gObjCount, 2);
+        EXPECT_EQ(gSelectedObject, 1);
+    }
+}
+
+TEST_F(MainCommands, ASceneBeyond500ObjectsLoadsWhatFitsAndSaysSoOnce)
+{
+    MakeScene(std::vector<int16_t>(497, 31));
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += "CreateObject pos=" + std::to_string(i) + ";0 type=Mine\r\n";
+    dialogs.files.push_back(current.Write("big.txt", text));
+
+    MainWindow().mnuLoadScene_Click();
+
+    EXPECT_EQ(gObjCount, 500);
+    EXPECT_EQ(gSelectedObject, 500);
+    EXPECT_EQ(gObjects(497).TypeName(), "TitaniumOre");
+    EXPECT_EQ(gObjects(500).BuildLine(), "CreateObject pos=2;0 dir=0 type=Mine");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].title, "Load Scene File");
+    EXPECT_EQ(dialogs.boxes[0].prompt,
+        "A scene holds no more than 500 objects. The object lines of the file from line 4 on were not loaded; "
+        "the 3 objects before them were added.");
+}
+
+TEST_F(MainCommands, BuildScriptAppendsToTheOutputWindowAndShowsIt)
+{
+    ClickTopButton(4);
+    frmOutput& output = Forms::Output();
+    EXPECT_TRUE(output.isVisible());
+    EXPECT_EQ(output.Text(), "");
+
+    MakeScene({ 60, 2 });
+    output.Text("// my notes\r\n");
+    MainWindow().mnuBuild_Click();
+    MainWindow().mnuBuild_Click();
+
+    const std::string lines = "CreateObject pos=10;0 dir=0 type=Mine\r\n"
+                              "CreateObject pos=20;0 dir=0 type=Portico run=0\r\n";
+    EXPECT_EQ(output.Text(), "// my notes\r\n" + lines + lines);
+}
+
+TEST_F(MainCommands, DeleteObjectRemovesTheObjectTheGridShowsOnce)
+{
+    MakeScene({ 31, 32, 33 });
+    ShowInGrid(2);
+    Topo().shpHot->Left(50);
+
+    QTest::mouseClick(MainWindow().cmdKillObj, Qt::LeftButton);
+
+    EXPECT_EQ(gObjCount, 2);
+    EXPECT_EQ(gObjects(1).TypeName(), "TitaniumOre");
+    EXPECT_EQ(gObjects(2).TypeName(), "Titanium");
+    EXPECT_EQ(Topo().shpHot->Left(), -10.0f);
+    EXPECT_EQ(ShownIndex(), std::nullopt);
+    EXPECT_EQ(GridName(0), "");
+
+    QTest::mouseClick(MainWindow().cmdKillObj, Qt::LeftButton);
+    EXPECT_EQ(gObjCount, 2) << "a second press finds no object in the grid";
+}
+
+TEST_F(MainCommands, BackspaceOnTheMapDeletesTheObjectTheGridShows)
+{
+    MakeScene({ 31, 32 });
+    ShowInGrid(1);
+
+    QTest::keyClick(&Map(), Qt::Key_Backspace);
+
+    EXPECT_EQ(gObjCount, 1);
+    EXPECT_EQ(gObjects(1).TypeName(), "UraniumOre");
+}
+
+// As when the exchange file is left from an earlier run.
+TEST_F(MainCommands, DeleteObjectWithAnIndexOutsideTheSceneChangesNothing)
+{
+    MakeScene({ 31, 32, 33 });
+    for (const char* index : { "4", "500", "0", "-2" }) {
+        program.Write("PropMain.ini", std::string("[FileData]\r\nClassType=CreateObject\r\nClassIndex=") + index + "\r\n");
+
+        MainWindow().cmdKillObj_Click();
+
+        EXPECT_EQ(gObjCount, 3) << index;
+        EXPECT_EQ(gObjects(1).TypeName(), "TitaniumOre") << index;
+        EXPECT_EQ(gObjects(3).TypeName(), "Titanium") << index;
+    }
+}
+
+TEST_F(MainCommands, ResetObjectsAsksFirstAndKeepsTheSlots)
+{
+    MakeScene({ 31, 32 });
+    gSelectedObject = 2;
+    ShowInGrid(2);
+
+    dialogs.answers.push_back(vbNo);
+    ClickTopButton(12);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].title, "Reset Objects");
+    EXPECT_EQ(dialogs.boxes[0].style, vbYesNo + vbExclamation);
+    EXPECT_EQ(dialogs.boxes[0].prompt,
+        "This will remove ALL objects from the current project.\r\nAre you sure you want to do this?");
+    EXPECT_EQ(gObjCount, 2);
+    EXPECT_EQ(gSelectedObject, 2);
+
+    dialogs.answers.push_back(vbYes);
+    ClickTopButton(12);
+    EXPECT_EQ(gObjCount, 0);
+    EXPECT_EQ(gSelectedObject, 0);
+    EXPECT_EQ(gObjects(2).TypeName(), "UraniumOre") << "the objects stay in their slots";
+    // The redraw empties the grid, as every drawing of the objects does.
+    EXPECT_EQ(GridName(0), "");
+    EXPECT_EQ(ShownIndex(), std::nullopt);
+}
+
+TEST_F(MainCommands, UpdateObjectAppliesWhatWasTypedInTheGrid)
+{
+    MakeScene({ 60 });
+    ShowInGrid(1);
+    QLineEdit* position = GridValueBox(1);
+    ASSERT_NE(position, nullptr);
+    position->selectAll();
+    QTest::keyClicks(position, "-35.5;12");
+
+    QTest::mouseClick(MainWindow().cmdUpdate, Qt::LeftButton);
+
+    EXPECT_EQ(gObjects(1).PosX(), -35.5);
+    EXPECT_EQ(gObjects(1).PosY(), 12.0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainCommands, UpdateObjectNamesThePropertiesThatCouldNotTakeTheirValues)
+{
+    MakeScene({ 60 });
+    ShowInGrid(1);
+    GridValueBox(1)->setText("no position");
+
+    MainWindow().cmdUpdate_Click();
+
+    EXPECT_EQ(gObjects(1).PosX(), 10.0);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].title, "Update Object");
+    EXPECT_EQ(dialogs.boxes[0].prompt,
+        "These properties could not take the values typed and keep the ones they had:\r\nPosition");
+}
+
+TEST_F(MainCommands, UpdateObjectWithoutAnObjectInTheGridDoesNothing)
+{
+    MakeScene({ 60 });
+    program.Write("PropMain.ini", "[FileData]\r\nClassType=Other\r\nClassIndex=1\r\n[Properties]\r\nPosition=5;5\r\n");
+
+    MainWindow().cmdUpdate_Click();
+
+    EXPECT_EQ(gObjects(1).PosX(), 10.0);
+}
+
+TEST_F(MainCommands, RenderGridDrawsTheDotsOverTheMapAsItIs)
+{
+    MakeScene({ 60 });
+    gGridShow = 1;
+    gGridSpace = 50;
+    gGridColor = 0x00FF00;
+    const auto dots = [] {
+        int count = 0;
+        const QImage& shown = Map().Picture();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += Map().Point(x, y) == 0x00FF00 ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(dots(), 0);
+
+    QTest::mouseClick(MainWindow().Command1, Qt::LeftButton);
+
+    EXPECT_GT(dots(), 100);
+}
+
+TEST_F(MainCommands, RefreshMapAndZoomStandardRedrawTheWholeMap)
+{
+    MakeScene({ 60 });
+    Topo().picZoomIn_Click();
+    const float zoomed = Topo().MapInfo.Zoom();
+
+    ClickTopButton(9);
+    EXPECT_LT(Topo().MapInfo.Zoom(), zoomed);
+
+    gObjects(1).PosX(-100);
+    ClickTopButton(10);
+    const clsMapInfo& view = Topo().MapInfo;
+    const int x = static_cast<int>(std::lround(view.MetresToViewX(-100)));
+    const int y = static_cast<int>(std::lround(view.MetresToViewY(0)));
+    bool drawn = false;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            drawn = drawn || Map().Point(x + dx, y + dy) == gUnscaledItemColor;
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(MainCommands, TheSideWindowButtonsRunTheirShowToggles)
+{
+    ClickTopButton(6);
+    EXPECT_TRUE(Forms::CurrentItem().isVisible());
+    EXPECT_TRUE(MainWindow().mnuSCIShow->isChecked());
+    ClickTopButton(7);
+    EXPECT_TRUE(Forms::MiniMap().isVisible());
+    EXPECT_TRUE(MainWindow().mnuMiniShow->isChecked());
+    ClickTopButton(7);
+    EXPECT_FALSE(Forms::MiniMap().isVisible());
+    EXPECT_FALSE(MainWindow().mnuMiniShow->isChecked());
+}
+
+} // namespace
+} // namespace scrivala
