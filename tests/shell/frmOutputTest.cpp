@@ -1,0 +1,134 @@
+#include "shell/frmOutput.h"
+
+#include "tests/support/EditorFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <string>
+
+namespace scrivala {
+namespace {
+
+using OutputWindow = test::EditorFixture;
+
+TEST_F(OutputWindow, HasItsDesignLayout)
+{
+    frmOutput& output = Forms::Output();
+    output.Show();
+
+    EXPECT_EQ(output.windowTitle(), "Output!!!");
+    EXPECT_EQ(output.size(), QSize(627, 464));
+    EXPECT_EQ(output.Command1->text(), "Copy All to Clip Board");
+    EXPECT_EQ(output.Command1->geometry(), QRect(8, 8, 113, 17));
+    EXPECT_EQ(output.cmdCommaFix->text(), "Character-Set Fix");
+    EXPECT_EQ(output.cmdCommaFix->geometry(), QRect(504, 8, 113, 17));
+    EXPECT_EQ(output.txtOutput->geometry(), QRect(8, 32, 609, 421));
+    EXPECT_EQ(output.txtOutput->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(output.txtOutput->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(output.txtOutput->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(OutputWindow, CharacterSetFixTurnsEveryCommaIntoAPoint)
+{
+    std::string longText;
+    while (longText.size() < 70000)
+        longText += "CreateObject pos=12,5;-3,25 dir=0,5 type=Mine\r\n";
+    std::string longFixed = longText;
+    for (char& c : longFixed)
+        if (c == ',')
+            c = '.';
+    const struct {
+        std::string text;
+        std::string fixed;
+    } cases[] = {
+        { ",pos=1,5;2,25,", ".pos=1.5;2.25." },
+        { "CreateObject pos=1.5;2 type=Mine\r\n", "CreateObject pos=1.5;2 type=Mine\r\n" },
+        { "", "" },
+        { ",,\r\n,", "..\r\n." },
+        { longText, longFixed },
+    };
+    frmOutput& output = Forms::Output();
+    for (const auto& c : cases) {
+        output.Text(c.text);
+
+        QTest::mouseClick(output.cmdCommaFix, Qt::LeftButton);
+
+        EXPECT_EQ(output.Text(), c.fixed) << c.text.substr(0, 40);
+    }
+}
+
+TEST_F(OutputWindow, CopyAllPutsTheWholeTextOnTheClipboard)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("something older"));
+    frmOutput& output = Forms::Output();
+    const std::string text = "CreateObject pos=1;2 dir=0 type=Mine\r\n"
+                             "  edited by hand, with a comma\r\n"
+                             "CreateObject pos=-3.5;4 dir=1.5 type=Derrick\r\n";
+    output.Text(text);
+
+    QTest::mouseClick(output.Command1, Qt::LeftButton);
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+    EXPECT_EQ(output.Text(), text);
+}
+
+TEST_F(OutputWindow, TheTextBoxAndTheRightButtonFollowTheWindowSize)
+{
+    frmOutput& output = Forms::Output();
+    output.Show();
+
+    output.resize(400, 300);
+    EXPECT_EQ(output.txtOutput->size(), QSize(382, 257));
+    EXPECT_EQ(output.cmdCommaFix->pos(), QPoint(277, 8));
+    EXPECT_EQ(output.Command1->pos(), QPoint(8, 8));
+}
+
+// 2085 x 1725 twips outside, less the window's frame.
+TEST_F(OutputWindow, TheWindowKeepsItsSmallestSize)
+{
+    frmOutput& output = Forms::Output();
+    output.Show();
+
+    output.resize(20, 20);
+
+    EXPECT_EQ(output.size(), QSize(131, 88));
+    EXPECT_EQ(output.txtOutput->size(), QSize(113, 45));
+    EXPECT_EQ(output.cmdCommaFix->x(), 8);
+}
+
+TEST_F(OutputWindow, MinimisingLeavesTheLayoutAsItWas)
+{
+    frmOutput& output = Forms::Output();
+    output.Show();
+    output.resize(500, 400);
+    const QRect box = output.txtOutput->geometry();
+
+    output.setWindowState(Qt::WindowMinimized);
+    output.resize(300, 200);
+    output.Form_Resize();
+
+    EXPECT_EQ(output.txtOutput->geometry(), box);
+}
+
+TEST_F(OutputWindow, ClosingDropsTheText)
+{
+    frmOutput& output = Forms::Output();
+    output.Show();
+    output.Text("CreateObject pos=1;2 dir=0 type=Mine\r\n");
+    output.resize(300, 200);
+
+    output.close();
+
+    EXPECT_FALSE(output.IsLoaded());
+    frmOutput& again = Forms::Output();
+    EXPECT_EQ(again.Text(), "");
+    EXPECT_EQ(again.size(), QSize(627, 464));
+}
+
+} // namespace
+} // namespace scrivala
