@@ -101,9 +101,16 @@ frmMiniMap& Forms::MiniMap()
     return made(gMiniMap);
 }
 
+// The side windows' Show ticks in the main window's Window menu record whether
+// they are shown, so closing a side window clears its tick.
 frmCurrentItem& Forms::CurrentItem()
 {
-    return made(gCurrentItem);
+    if (!gCurrentItem) {
+        made(gCurrentItem);
+        QObject::connect(gCurrentItem.data(), &frmCurrentItem::Closed, gCurrentItem.data(),
+            [] { Main().mnuSCIShow->setChecked(false); });
+    }
+    return loaded(gCurrentItem);
 }
 
 void Forms::DestroyAll()
