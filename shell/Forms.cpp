@@ -96,13 +96,18 @@ frmSubmitionStat* Forms::ExistingSubmitionStat()
     return gSubmitionStat.data();
 }
 
-frmMiniMap& Forms::MiniMap()
-{
-    return made(gMiniMap);
-}
-
 // The side windows' Show ticks in the main window's Window menu record whether
 // they are shown, so closing a side window clears its tick.
+frmMiniMap& Forms::MiniMap()
+{
+    if (!gMiniMap) {
+        made(gMiniMap);
+        QObject::connect(gMiniMap.data(), &frmMiniMap::Closed, gMiniMap.data(),
+            [] { Main().mnuMiniShow->setChecked(false); });
+    }
+    return *gMiniMap;
+}
+
 frmCurrentItem& Forms::CurrentItem()
 {
     if (!gCurrentItem) {

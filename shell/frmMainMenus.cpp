@@ -116,12 +116,12 @@ void frmMain::mnuZoomFactor_Click(int16_t Index)
 void frmMain::mnuSCIShow_Click()
 {
     if (mnuSCIShow->isChecked()) {
-        Forms::CurrentItem().close();
+        Forms::CurrentItem().Unload();
         mnuSCIShow->setChecked(false);
         return;
     }
     frmCurrentItem& item = Forms::CurrentItem();
-    item.show();
+    item.Show();
     mnuSCIShow->setChecked(true);
     if (mnuSCIAlwaysOnTop->isChecked())
         SetAlwaysOnTop(item, true);
@@ -139,11 +139,11 @@ void frmMain::mnuMiniShow_Click()
 {
     frmMiniMap& mini = Forms::MiniMap();
     if (mnuMiniShow->isChecked()) {
-        mini.hide();
+        mini.Hide();
         mnuMiniShow->setChecked(false);
         return;
     }
-    mini.show();
+    mini.Show();
     mnuMiniShow->setChecked(true);
     if (mnuMiniOnTop->isChecked())
         SetAlwaysOnTop(mini, true);

@@ -176,6 +176,40 @@ TEST_F(WindowMenus, ShowOpensTheMiniMapOnTopAndShowAgainHidesItWithItsPicture)
     EXPECT_EQ(mini.picMiniMap->Picture(), picture);
 }
 
+TEST_F(WindowMenus, ShowAfterClosingTheCurrentItemWindowGivesAnEmptyOne)
+{
+    frmMain& main = MainWindow();
+    main.mnuSCIShow->trigger();
+    QImage picture(64, 64, QImage::Format_BGR888);
+    picture.fill(Qt::red);
+    Forms::CurrentItem().picItem->Picture(picture);
+
+    main.mnuSCIShow->trigger();
+    EXPECT_FALSE(Forms::CurrentItem().isVisible());
+    main.mnuSCIShow->trigger();
+
+    EXPECT_TRUE(Forms::CurrentItem().isVisible());
+    EXPECT_TRUE(Forms::CurrentItem().picItem->Picture().isNull());
+    EXPECT_TRUE(main.mnuSCIShow->isChecked());
+}
+
+TEST_F(WindowMenus, ClosingASideWindowClearsItsShowTick)
+{
+    frmMain& main = MainWindow();
+    main.mnuSCIShow->trigger();
+    main.mnuMiniShow->trigger();
+
+    Forms::CurrentItem().close();
+    Forms::MiniMap().close();
+
+    EXPECT_FALSE(main.mnuSCIShow->isChecked());
+    EXPECT_FALSE(main.mnuMiniShow->isChecked());
+    EXPECT_FALSE(Forms::MiniMap().isVisible());
+    main.mnuMiniShow->trigger();
+    EXPECT_TRUE(Forms::MiniMap().isVisible());
+    EXPECT_TRUE(main.mnuMiniShow->isChecked());
+}
+
 // Choosing a topmost item shows its window even while it is hidden; the Show
 // item stays as it was and a later Show ticks it.
 TEST_F(WindowMenus, TheTopmostItemsTurnTheirTickOverAndShowTheWindow)
