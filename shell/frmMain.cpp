@@ -16,7 +16,6 @@
 #include "shell/Palettes.h"
 #include "shell/TopToolArt.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolBar>
 
 namespace scrivala {
 
