@@ -80,6 +80,12 @@ frmMain::frmMain()
     row->addWidget(picDocProp);
     setCentralWidget(client);
     CreatePropMain();
+    cmdKillObj = new QPushButton(QStringLiteral("Delete Object"), picDocProp);
+    cmdKillObj->setGeometry(TwipsRect(120, 6600, 1335, 375));
+    cmdUpdate = new QPushButton(QStringLiteral("Update Object"), picDocProp);
+    cmdUpdate->setGeometry(TwipsRect(1920, 6600, 1335, 375));
+    connect(cmdKillObj, &QPushButton::clicked, this, &frmMain::cmdKillObj_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmMain::cmdUpdate_Click);
 
     StatusBar1 = statusBar();
     StatusBar1->setSizeGripEnabled(false);
@@ -98,12 +104,6 @@ void frmMain::CreatePropMain()
     PropMain = new ControlContainer(picDocProp);
     PropMain->setObjectName(QStringLiteral("PropMain"));
     PropMain->setGeometry(TwipsRect(120, 120, 3135, 6285));
-    cmdKillObj = new QPushButton(QStringLiteral("Delete Object"), picDocProp);
-    cmdKillObj->setGeometry(TwipsRect(120, 6600, 1335, 375));
-    cmdUpdate = new QPushButton(QStringLiteral("Update Object"), picDocProp);
-    cmdUpdate->setGeometry(TwipsRect(1920, 6600, 1335, 375));
-    connect(cmdKillObj, &QPushButton::clicked, this, &frmMain::cmdKillObj_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmMain::cmdUpdate_Click);
     const MemoryPropertyBag saved;
     try {
         PropMain->Create(kPlovikPropertiesProgId, &saved);
