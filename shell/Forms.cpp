@@ -94,8 +94,8 @@ frmMiniMap& Forms::MiniMap()
     return made(gMiniMap);
 }
 
-// The side windows' Show ticks in the main window's Window menu record whether
-// they are shown, so closing a side window clears its tick.
+// The Show tick of the Window menu records whether the window is shown, so
+// closing the window clears it.
 frmCurrentItem& Forms::CurrentItem()
 {
     if (!gCurrentItem) {
