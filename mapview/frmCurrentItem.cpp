@@ -4,10 +4,12 @@
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
 
+#include <QCloseEvent>
+
 namespace scrivala {
 
 frmCurrentItem::frmCurrentItem()
-    : QWidget(nullptr, Qt::Window)
+    : QWidget(nullptr, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("Current"));
     setFixedSize(TwipsToPixels(990), TwipsToPixels(990));
@@ -19,5 +21,39 @@ frmCurrentItem::frmCurrentItem()
 }
 
 frmCurrentItem::~frmCurrentItem() = default;
+
+void frmCurrentItem::Load()
+{
+    if (loaded_)
+        return;
+    picItem->Picture(QImage());
+    loaded_ = true;
+}
+
+void frmCurrentItem::Show()
+{
+    Load();
+    show();
+}
+
+void frmCurrentItem::Unload()
+{
+    if (!loaded_)
+        return;
+    Form_Unload();
+    loaded_ = false;
+    hide();
+}
+
+void frmCurrentItem::Form_Unload()
+{
+    emit Closed();
+}
+
+void frmCurrentItem::closeEvent(QCloseEvent* event)
+{
+    Unload();
+    event->accept();
+}
 
 } // namespace scrivala

@@ -1,10 +1,16 @@
 #include "mapview/frmMiniMap.h"
 
+#include "mapview/frmTopo.h"
+#include "mapview/modMapMouse.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/ShapeControl.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
+#include "shell/Forms.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +36,7 @@ frmMiniMap::frmMiniMap(QWidget* parent)
 
     picMiniMap = new PictureBox(this);
     picMiniMap->setGeometry(TwipsRect(0, 0, 2415, 2415));
+    connect(picMiniMap, &PictureBox::MouseUp, this, &frmMiniMap::picMiniMap_MouseUp);
 
     shpGuide = new ShapeControl(picMiniMap, ShapeControl::Rectangle);
     shpGuide->BorderColor(kGuideColor);
@@ -48,5 +55,43 @@ frmMiniMap::frmMiniMap(QWidget* parent)
 }
 
 frmMiniMap::~frmMiniMap() = default;
+
+void frmMiniMap::Show()
+{
+    show();
+}
+
+void frmMiniMap::Hide()
+{
+    hide();
+}
+
+void frmMiniMap::Form_Unload(int16_t& Cancel)
+{
+    Cancel = 1;
+    Hide();
+    emit Closed();
+}
+
+// The box moves under the pointer first and shows there while the map window
+// redraws; the redraw then puts it on the range the map could be centred on.
+// A release outside the picture, after a press inside it, is taken at the
+// nearest cell of the map, so the range stays within it.
+void frmMiniMap::picMiniMap_MouseUp(int16_t, int16_t, float X, float Y)
+{
+    const float x = MiniMapCell(X);
+    const float y = MiniMapCell(Y);
+    shpGuide->Left(x - shpGuide->Width() / 2);
+    shpGuide->Top(y - shpGuide->Height() / 2);
+    DoEvents();
+    Forms::Topo().SetNewCords(CInt(x), CInt(y));
+}
+
+void frmMiniMap::closeEvent(QCloseEvent* event)
+{
+    int16_t cancel = 0;
+    Form_Unload(cancel);
+    event->setAccepted(cancel == 0);
+}
 
 } // namespace scrivala

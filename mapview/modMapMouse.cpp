@@ -182,4 +182,11 @@ int16_t PointerPixel(float v)
         whole, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
+float MiniMapCell(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    return std::clamp(v, 0.0f, static_cast<float>(LastCell));
+}
+
 } // namespace scrivala

@@ -65,4 +65,9 @@ std::string ZoomText(float zoom, char point);
 // for a pointer position, which a real event keeps well inside it.
 int16_t PointerPixel(float v);
 
+// A pointer position on the mini map, whose pixels are the map cells, held to
+// the map's cells 0 to 160: a release outside the picture, after a press inside
+// it, names the nearest edge. Not a number counts as 0.
+float MiniMapCell(float v);
+
 } // namespace scrivala

@@ -94,9 +94,16 @@ frmMiniMap& Forms::MiniMap()
     return made(gMiniMap);
 }
 
+// The Show tick of the Window menu records whether the window is shown, so
+// closing the window clears it.
 frmCurrentItem& Forms::CurrentItem()
 {
-    return made(gCurrentItem);
+    if (!gCurrentItem) {
+        made(gCurrentItem);
+        QObject::connect(gCurrentItem.data(), &frmCurrentItem::Closed, gCurrentItem.data(),
+            [] { Main().mnuSCIShow->setChecked(false); });
+    }
+    return loaded(gCurrentItem);
 }
 
 void Forms::DestroyAll()

@@ -31,6 +31,7 @@ public:
 
     // The mini map lives until the end: closing it only hides it.
     static frmMiniMap& MiniMap();
+    // Closing the current-item window unloads it; the next reference loads it, empty.
     static frmCurrentItem& CurrentItem();
 
     // Deletes every window; at the end of the program, and between tests.
