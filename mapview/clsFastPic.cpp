@@ -13,9 +13,6 @@ namespace scrivala {
 
 namespace {
 
-constexpr double Pi = 3.14159265359;
-constexpr double DegreesPerRadian = 57.2957795131;
-
 // Index of the last pixel of a box side, from its size as the window measures it.
 // A side of more than 2^30 pixels is taken as that long, which leaves every loop
 // over pixel indexes room to end.

@@ -25,7 +25,6 @@ constexpr int kInsideWidth = 2415;
 constexpr int kInsideHeight = 3165;
 // Red 192, green 0, blue 0.
 constexpr uint32_t kGuideColor = 0x0000C0;
-constexpr int kZoomSliderMax = 50;
 
 } // namespace
 
@@ -44,7 +43,7 @@ frmMiniMap::frmMiniMap(QWidget* parent)
 
     sdrZoom = new QSlider(Qt::Horizontal, this);
     sdrZoom->setGeometry(TwipsRect(0, 2400, 2415, 225));
-    sdrZoom->setRange(0, kZoomSliderMax);
+    sdrZoom->setRange(0, 50);
 
     Frame1 = new QGroupBox(this);
     Frame1->setGeometry(TwipsRect(360, 2760, 1815, 375));

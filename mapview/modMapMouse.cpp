@@ -14,7 +14,6 @@ namespace scrivala {
 
 namespace {
 
-constexpr double DegreesPerRadian = 57.2957795131;
 // Farther than the map's diagonal (about 1131.4 m).
 constexpr double SelectionReach = 1132;
 constexpr int32_t LastCell = 160;

@@ -24,7 +24,7 @@ std::optional<Int> tryConvert(double v)
     return static_cast<Int>(r);
 }
 
-bool isBlank(char c)
+bool isNumberBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n';
 }
@@ -130,7 +130,7 @@ double Val(std::string_view text)
     std::string number;
     std::size_t i = 0;
     const auto skipBlanks = [&] {
-        while (i < text.size() && isBlank(text[i]))
+        while (i < text.size() && isNumberBlank(text[i]))
             ++i;
     };
 
@@ -164,13 +164,13 @@ double Val(std::string_view text)
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         std::size_t j = i + 1;
         std::string exponent = "e";
-        while (j < text.size() && isBlank(text[j]))
+        while (j < text.size() && isNumberBlank(text[j]))
             ++j;
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
             exponent.push_back(text[j++]);
         bool expDigit = false;
         for (;; ++j) {
-            while (j < text.size() && isBlank(text[j]))
+            while (j < text.size() && isNumberBlank(text[j]))
                 ++j;
             if (j >= text.size() || !isDigit(text[j]))
                 break;

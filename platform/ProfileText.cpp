@@ -7,16 +7,16 @@ namespace scrivala {
 
 namespace {
 
-bool isBlank(char c)
+bool isProfileBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
 std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && isBlank(s.front()))
+    while (!s.empty() && isProfileBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
+    while (!s.empty() && isProfileBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }

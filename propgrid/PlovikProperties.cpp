@@ -16,6 +16,9 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace scrivala {
 
@@ -116,8 +119,13 @@ PlovikProperties::~PlovikProperties() = default;
 INI& PlovikProperties::gIni()
 {
     // One per thread, shared by every grid of it; its file name is never cleared.
-    thread_local INI ini;
-    return ini;
+    // A table by thread rather than thread-local storage: the dynamic TLS of a
+    // library loaded at run time outlives its unloading in the C library's books,
+    // and the leak checker faults on it at exit.
+    static std::mutex lock;
+    static std::map<std::thread::id, INI> inis;
+    const std::lock_guard guard(lock);
+    return inis[std::this_thread::get_id()];
 }
 
 QSize PlovikProperties::sizeHint() const

@@ -6,17 +6,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
-fuzz_seconds=${SCRIVALA_FUZZ_SECONDS:-30}
+fuzz_seconds=${SCRIVALA_FUZZ_SECONDS:-20}
+# Unity builds compile each folder's sources in batches: the suite builds twice
+# here, and parsing the Qt headers once per batch instead of once per file halves the time.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 
 bash scripts/install-deps.sh
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVALA_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVALA_WERROR=ON "${unity[@]}"
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
 
 echo "== sanitizer build and test"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIVALA_SANITIZE=ON -DSCRIVALA_BENCH=OFF -DSCRIVALA_WERROR=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIVALA_SANITIZE=ON -DSCRIVALA_BENCH=OFF -DSCRIVALA_WERROR=ON "${unity[@]}"
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0 \

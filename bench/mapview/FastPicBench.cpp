@@ -1,6 +1,7 @@
 // A full-screen map redraw through the pixel surface against a plain memset of
 // the same bytes: the surface should cost no more than about twice the memset.
 
+#include "bench/mapview/FullScreen.h"
 #include "mapview/clsFastPic.h"
 
 #include <benchmark/benchmark.h>
@@ -12,10 +13,10 @@
 namespace scrivala {
 namespace {
 
-constexpr int Width = 1920;
-constexpr int Height = 1080;
-constexpr int RowBytes = (Width * 3 + 3) / 4 * 4;
-constexpr std::size_t SurfaceBytes = static_cast<std::size_t>(RowBytes) * Height;
+using bench::Height;
+using bench::RowBytes;
+using bench::SurfaceBytes;
+using bench::Width;
 
 // Cells of 2.5 pixels, the default magnification: 768 x 432 of them cover the box.
 constexpr int CellsAcross = Width * 2 / 5;

@@ -3,6 +3,7 @@
 // the ratio of the two is the cost of a redraw in units of the cheapest
 // possible one.
 
+#include "bench/mapview/FullScreen.h"
 #include "mapview/modMapDrawing.h"
 #include "scene/VelkObject.h"
 
@@ -14,10 +15,10 @@
 namespace scrivala {
 namespace {
 
-constexpr int Width = 1920;
-constexpr int Height = 1080;
-constexpr int RowBytes = Width * 3;
-constexpr std::size_t SurfaceBytes = static_cast<std::size_t>(RowBytes) * Height;
+using bench::Height;
+using bench::RowBytes;
+using bench::SurfaceBytes;
+using bench::Width;
 constexpr int ObjectCount = 500;
 
 struct MapScreen {

@@ -10,6 +10,9 @@
 
 namespace scrivala::testsupport {
 
+// The colour the pixel tests draw with.
+inline constexpr int32_t Ink = 0x123456;
+
 using Pixel = std::pair<int, int>;
 using Pixels = std::set<Pixel>;
 

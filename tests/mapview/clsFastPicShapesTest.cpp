@@ -14,10 +14,10 @@ namespace {
 
 using testsupport::Around;
 using testsupport::Canvas;
+using testsupport::Ink;
 using testsupport::Pixel;
 using testsupport::Pixels;
 
-constexpr int32_t Ink = 0x123456;
 
 // Draws on a fresh 200 x 150 surface and returns the pixels set.
 Pixels Drawn(const std::function<void(clsFastPic&)>& draw, bool topDown = false)

@@ -12,9 +12,9 @@ namespace scrivala {
 namespace {
 
 using testsupport::Canvas;
+using testsupport::Ink;
 using testsupport::Pixels;
 
-constexpr int32_t Ink = 0x123456;
 
 std::array<int, 3> BytesAt(const uint8_t* p)
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -175,6 +176,19 @@ TEST(PointerPixel, RoundsHalvesToEvenWithinSixteenBits)
     EXPECT_EQ(PointerPixel(-0.5f), 0);
     EXPECT_EQ(PointerPixel(1e9f), 32767);
     EXPECT_EQ(PointerPixel(-1e9f), -32768);
+}
+
+TEST(MiniMapCell, HoldsThePointerToTheMapsCells)
+{
+    EXPECT_EQ(MiniMapCell(10.5f), 10.5f);
+    EXPECT_EQ(MiniMapCell(0), 0);
+    EXPECT_EQ(MiniMapCell(160), 160);
+    EXPECT_EQ(MiniMapCell(-0.25f), 0);
+    EXPECT_EQ(MiniMapCell(160.5f), 160);
+    EXPECT_EQ(MiniMapCell(-1e30f), 0);
+    EXPECT_EQ(MiniMapCell(1e30f), 160);
+    EXPECT_EQ(MiniMapCell(std::numeric_limits<float>::infinity()), 160);
+    EXPECT_EQ(MiniMapCell(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 } // namespace
