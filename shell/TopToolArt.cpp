@@ -15,7 +15,7 @@ namespace scrivala {
 
 namespace {
 
-const QColor kInk(40, 40, 48);
+const QColor kLineInk(40, 40, 48);
 const QColor kFolder(240, 196, 72);
 const QColor kFolderBack(196, 148, 40);
 const QColor kPaper(252, 252, 248);
@@ -26,7 +26,7 @@ const QColor kArrow(36, 156, 68);
 const QColor kCross(208, 36, 36);
 const QColor kCog(228, 124, 32);
 const QColor kCrate(222, 150, 60);
-const QColor kGlass(204, 228, 250);
+const QColor kLensGlass(204, 228, 250);
 const QColor kHandle(120, 78, 40);
 // The mini map's guide box, red 192.
 const QColor kGuide(192, 0, 0);
@@ -53,14 +53,14 @@ void Terrain(QPainter& p, const QRect& area)
 
 void Outline(QPainter& p, const QRectF& box)
 {
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kLineInk, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
 }
 
 void OpenFolder(QPainter& p)
 {
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kLineInk, 1));
     p.setBrush(kFolderBack);
     p.drawRect(QRectF(1.5, 3.5, 6, 3));
     p.drawRect(QRectF(1.5, 5.5, 15, 13));
@@ -71,7 +71,7 @@ void OpenFolder(QPainter& p)
 // A sheet of paper with lines of text.
 void Page(QPainter& p, const QRectF& sheet, int lines)
 {
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kLineInk, 1));
     p.setBrush(kPaper);
     p.drawRect(sheet);
     p.setPen(QPen(kTextLine, 1));
@@ -85,7 +85,7 @@ void Page(QPainter& p, const QRectF& sheet, int lines)
 // A small window with its blue title bar; returns the inside below the bar.
 QRect Window(QPainter& p)
 {
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kLineInk, 1));
     p.setBrush(kWindowFace);
     p.drawRect(QRectF(1.5, 2.5, 20, 18));
     p.fillRect(QRect(2, 3, 20, 3), kTitleBar);
@@ -94,7 +94,7 @@ QRect Window(QPainter& p)
 
 void Cog(QPainter& p, QPointF centre)
 {
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kLineInk, 1));
     p.setBrush(kCog);
     QPainterPath teeth;
     for (int i = 0; i < 8; ++i) {
@@ -151,7 +151,7 @@ void BuildScript(QPainter& p)
 void ShowCurrentItem(QPainter& p)
 {
     Window(p);
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kLineInk, 1));
     p.setBrush(kCrate.lighter(125));
     p.drawPolygon(QPolygonF({ QPointF(7.5, 11.5), QPointF(10.5, 8.5), QPointF(17.5, 8.5), QPointF(14.5, 11.5) }));
     p.setBrush(kCrate.darker(125));
@@ -172,8 +172,8 @@ void ZoomStandard(QPainter& p)
 {
     p.setPen(QPen(kHandle, 3.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
-    p.setPen(QPen(kInk, 1.6));
-    p.setBrush(kGlass);
+    p.setPen(QPen(kLineInk, 1.6));
+    p.setBrush(kLensGlass);
     p.drawEllipse(QPointF(9.5, 9.5), 7, 7);
     Terrain(p, QRect(7, 7, 6, 6));
     Outline(p, QRectF(6.5, 6.5, 6, 6));
@@ -187,7 +187,7 @@ void RefreshMap(QPainter& p)
 
 void ResetObjects(QPainter& p)
 {
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kLineInk, 1));
     for (const auto& [x, y, colour] : { std::tuple { 12.0, 3.5, kUnscaled }, { 20.5, 12.0, kScaled },
              { 12.0, 20.5, kUnscaled }, { 3.5, 12.0, kScaled } }) {
         p.setBrush(colour);
