@@ -12,6 +12,7 @@
 #include "shell/modMain.h"
 #include "tests/shell/HeightMapFile.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +23,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 namespace scrivala {
 namespace {
@@ -109,11 +108,7 @@ TEST_F(EditorScreenshot, TheEditorWithAMapAndAFewObjects)
     QApplication::processEvents();
     const QImage shot = main.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    const char* binDir = std::getenv("SCRIVALA_BIN_DIR");
-    ASSERT_NE(binDir, nullptr);
-    const auto folder = std::filesystem::path(binDir).parent_path() / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(shot.save(QString::fromStdString((folder / "editor.png").string())));
+    EXPECT_TRUE(test::SaveScreenshot(shot, "editor.png"));
 }
 
 } // namespace

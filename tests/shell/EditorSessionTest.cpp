@@ -15,6 +15,7 @@
 #include "shell/modMain.h"
 #include "tests/shell/HeightMapFile.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,12 +170,7 @@ TEST_F(EditorSession, FromHeightMapToClipboard)
     EXPECT_TRUE(DrawnNear(shot, MapPoint(100, 200), unscaled));
     EXPECT_TRUE(DrawnNear(shot, MapPoint(-120, 80), unscaled) || DrawnNear(shot, MapPoint(-120, 80), scaled));
 
-    const char* binDir = std::getenv("SCRIVALA_BIN_DIR");
-    if (binDir) {
-        const auto folder = std::filesystem::path(binDir).parent_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(MainWindow().grab().save(QString::fromStdString((folder / "editor-session.png").string())));
-    }
+    EXPECT_TRUE(test::SaveScreenshot(MainWindow().grab().toImage(), "editor-session.png"));
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "shell/TopToolArt.h"
 
 #include "platform/ImageListControl.h"
+#include "tests/support/Screenshots.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 
 namespace scrivala {
@@ -93,11 +92,7 @@ TEST(TopToolArt, SheetOfThePictures)
     }
     painter.end();
 
-    const char* binDir = std::getenv("SCRIVALA_BIN_DIR");
-    ASSERT_NE(binDir, nullptr);
-    const auto folder = std::filesystem::path(binDir).parent_path() / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(sheet.save(QString::fromStdString((folder / "top-tool-pictures.png").string())));
+    EXPECT_TRUE(test::SaveScreenshot(sheet, "top-tool-pictures.png"));
 }
 
 } // namespace
