@@ -25,13 +25,6 @@ struct ListSlot {
     void (*set)(VelkObject&, const std::string&);
 };
 
-using IntGet = int16_t (VelkObject::*)() const;
-using IntSet = void (VelkObject::*)(int16_t);
-using DecGet = double (VelkObject::*)() const;
-using DecSet = void (VelkObject::*)(double);
-using TextGet = const std::string& (VelkObject::*)() const;
-using TextSet = void (VelkObject::*)(const std::string&);
-
 template <IntGet Get, IntSet Set> constexpr ListSlot integerSlot()
 {
     return { [](const VelkObject& o) { return std::to_string((o.*Get)()); },

@@ -149,4 +149,13 @@ private:
     std::string eggAutoString_;
 };
 
+// The object's getters and setters by kind of value, for tables that read and
+// write its fields by name.
+using IntGet = int16_t (VelkObject::*)() const;
+using IntSet = void (VelkObject::*)(int16_t);
+using DecGet = double (VelkObject::*)() const;
+using DecSet = void (VelkObject::*)(double);
+using TextGet = const std::string& (VelkObject::*)() const;
+using TextSet = void (VelkObject::*)(const std::string&);
+
 } // namespace scrivala

@@ -55,13 +55,6 @@ constexpr Key makeKey(std::string_view name, Reading reading, int16_t buffer = 0
     return key;
 }
 
-using IntGet = int16_t (VelkObject::*)() const;
-using IntSet = void (VelkObject::*)(int16_t);
-using DecGet = double (VelkObject::*)() const;
-using DecSet = void (VelkObject::*)(double);
-using TextGet = const std::string& (VelkObject::*)() const;
-using TextSet = void (VelkObject::*)(const std::string&);
-
 template <TextGet Get, TextSet Set>
 constexpr Key textKey(std::string_view name, int16_t buffer, std::string_view fallback = {})
 {

@@ -8,4 +8,4 @@ cmake --build build -j"$(nproc)"
 if [ -x build/bin/scrivala ]; then
   exec build/bin/scrivala
 fi
-echo "Built the programs in build/bin; the editor program is not part of this build yet."
+echo "The build did not make build/bin/scrivala." >&2; exit 1

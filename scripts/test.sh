@@ -13,6 +13,20 @@ unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 
 bash scripts/install-deps.sh
 
+# A German locale of our own, so that the tests which switch the C library to a
+# decimal comma run instead of skipping; the machine's locales stay as they are.
+# Only under the C locale, which needs no locale files: a private locale folder
+# hides every other locale the machine has.
+case "${LC_ALL:-${LANG:-C}}" in
+  C | C.* | POSIX)
+    locales="$root/build/locales"
+    mkdir -p "$locales"
+    if localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" >/dev/null 2>&1; then
+      export LOCPATH="$locales"
+    fi
+    ;;
+esac
+
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVALA_WERROR=ON "${unity[@]}"
 cmake --build build -j"$jobs"

@@ -1,5 +1,7 @@
 #include "shell/PaletteArt.h"
 
+#include "tests/support/Pictures.h"
+
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -18,15 +20,6 @@ int16_t ButtonCount(PaletteKind kind)
     return static_cast<int16_t>(PaletteSpecOf(kind).buttons.size());
 }
 
-int CoveredPixels(const QImage& picture)
-{
-    int covered = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            covered += picture.pixel(x, y) != kMask;
-    return covered;
-}
-
 TEST(PaletteArt, EveryPictureIsDrawnOnTheMaskGreyAtEachSize)
 {
     for (const PaletteSpec& spec : PaletteSpecs())
@@ -37,7 +30,7 @@ TEST(PaletteArt, EveryPictureIsDrawnOnTheMaskGreyAtEachSize)
                 ASSERT_EQ(picture.size(), QSize(size, size));
                 EXPECT_EQ(picture.format(), QImage::Format_RGB888);
                 // Some background shows, and the drawing covers a fair part.
-                const int covered = CoveredPixels(picture);
+                const int covered = test::CoveredPixels(picture, kMask);
                 EXPECT_LT(covered, size * size);
                 EXPECT_GT(covered, size * size / 8);
             }
@@ -59,7 +52,7 @@ TEST(PaletteArt, AnIndexOutsideThePaletteGivesTheBareBackground)
 {
     for (const int16_t index : { int16_t(0), int16_t(30), int16_t(-1) }) {
         const QImage picture = PalettePicture(PaletteKind::Items, index, kMedIconSize);
-        EXPECT_EQ(CoveredPixels(picture), 0) << index;
+        EXPECT_EQ(test::CoveredPixels(picture, kMask), 0) << index;
     }
 }
 

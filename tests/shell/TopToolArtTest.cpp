@@ -1,6 +1,7 @@
 #include "shell/TopToolArt.h"
 
 #include "platform/ImageListControl.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/Screenshots.h"
 
 #include <QPainter>
@@ -13,15 +14,6 @@ namespace scrivala {
 namespace {
 
 const QRgb kMask = qRgb(255, 0, 255);
-
-int CoveredPixels(const QImage& picture)
-{
-    int covered = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            covered += picture.pixel(x, y) != kMask;
-    return covered;
-}
 
 // Pink fringes would show where an edge was blended into the mask colour.
 bool NearMask(QRgb pixel)
@@ -39,7 +31,7 @@ TEST(TopToolArt, EveryPictureIsDrawnOnTheMagentaMask)
         // Background shows in the corners, and the drawing covers a fair part.
         EXPECT_EQ(picture.pixel(0, 0), kMask);
         EXPECT_EQ(picture.pixel(23, 23), kMask);
-        const int covered = CoveredPixels(picture);
+        const int covered = test::CoveredPixels(picture, kMask);
         EXPECT_GT(covered, 24 * 24 / 6);
         EXPECT_LT(covered, 24 * 24);
         for (int y = 0; y < 24; ++y)
@@ -61,7 +53,7 @@ TEST(TopToolArt, ThePicturesDifferFromEachOther)
 TEST(TopToolArt, AnIndexOutsideTheListGivesTheBareBackground)
 {
     for (const int16_t index : { int16_t(0), int16_t(9), int16_t(-1) })
-        EXPECT_EQ(CoveredPixels(TopToolPicture(index)), 0) << index;
+        EXPECT_EQ(test::CoveredPixels(TopToolPicture(index), kMask), 0) << index;
 }
 
 TEST(TopToolArt, TheListShowsTheMaskSeeThrough)
