@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/Rnd.h"
+#include "platform/TabControl.h"
 #include "platform/ToolbarButton.h"
 #include "platform/ToolbarControl.h"
 #include "platform/Twips.h"
@@ -11,8 +12,6 @@
 #include "shell/EditorState.h"
 #include "shell/Forms.h"
 #include "shell/PaletteArt.h"
-
-#include <QTabWidget>
 
 #include <algorithm>
 
@@ -70,11 +69,9 @@ Palettes::Palettes(QWidget& toolPanel)
     , imlToolXLarge(PaletteList(PaletteKind::Tools, kXLargeIconSize))
     , plantRandom_(&ProgramRandom())
 {
-    tabObjects = new QTabWidget(&toolPanel);
+    tabObjects = new TabControl(&toolPanel);
     ownTabs_ = tabObjects;
     tabObjects->setObjectName(QStringLiteral("tabObjects"));
-    tabObjects->setUsesScrollButtons(true);
-    tabObjects->setElideMode(Qt::ElideNone);
     tabObjects->setGeometry(
         QRect(toolPanel.contentsRect().topLeft(), QSize(TwipsToPixels(kTabWidth), TwipsToPixels(kTabHeight))));
 

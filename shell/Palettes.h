@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <string>
 
-class QTabWidget;
 class QWidget;
 
 namespace scrivala {
 
 class RandomSource;
+class TabControl;
 class ToolbarButton;
 class ToolbarControl;
 
@@ -29,7 +29,8 @@ class Palettes : public QObject {
 
 public:
     // Builds the tab control at the top-left corner of `toolPanel`, in its design
-    // size, showing the "Structures" tab and the medium icons.
+    // size, showing the "Structures" tab and the medium icons. All seven tabs
+    // show at once, in as many rows as their captions need.
     explicit Palettes(QWidget& toolPanel);
     ~Palettes() override;
 
@@ -53,7 +54,7 @@ public:
     // in its place (not owned).
     void PlantRandom(RandomSource& source) { plantRandom_ = &source; }
 
-    QTabWidget* tabObjects = nullptr;
+    TabControl* tabObjects = nullptr;
     ToolbarControl* tbrItems = nullptr;
     ToolbarControl* tbrStructures = nullptr;
     ToolbarControl* tbrBots = nullptr;
@@ -88,7 +89,7 @@ private:
 
     RandomSource* plantRandom_;
     // The toolbars refer to the lists, so the tab control goes first.
-    QPointer<QTabWidget> ownTabs_;
+    QPointer<TabControl> ownTabs_;
 };
 
 // The type number a palette button places: its tag read as a decimal number, 0

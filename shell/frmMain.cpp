@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TabControl.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
 #include "shell/EditorState.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTabWidget>
 
 namespace scrivala {
 

@@ -1,6 +1,7 @@
 #include "mapview/frmCurrentItem.h"
 
 #include "platform/PictureBox.h"
+#include "platform/TabControl.h"
 #include "platform/ToolbarButton.h"
 #include "platform/ToolbarControl.h"
 #include "shell/Palettes.h"
@@ -9,7 +10,6 @@
 #include "tests/support/EditorFixture.h"
 
 #include <QAction>
-#include <QTabWidget>
 #include <QTest>
 
 namespace scrivala {

@@ -5,6 +5,8 @@
 
 #include "mapview/frmTopo.h"
 #include "platform/PictureBox.h"
+#include "platform/TabControl.h"
+#include "platform/TabStripControl.h"
 #include "platform/ToolbarButton.h"
 #include "platform/ToolbarControl.h"
 #include "shell/Palettes.h"
@@ -18,8 +20,6 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -46,7 +46,7 @@ protected:
 
     static void Choose(int tab, ToolbarControl* palette, const char* tag)
     {
-        QTabBar* tabs = Forms::Main().palettes->tabObjects->tabBar();
+        TabStripControl* tabs = Forms::Main().palettes->tabObjects->tabStrip();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
         for (int16_t i = 1; i <= palette->ButtonCount(); ++i)
             if (palette->Buttons(i).Tag() == tag)

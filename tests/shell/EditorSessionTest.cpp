@@ -6,6 +6,8 @@
 #include "mapview/frmTopo.h"
 #include "platform/ControlContainer.h"
 #include "platform/PictureBox.h"
+#include "platform/TabControl.h"
+#include "platform/TabStripControl.h"
 #include "platform/ToolbarButton.h"
 #include "platform/ToolbarControl.h"
 #include "scene/VelkObject.h"
@@ -22,8 +24,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -72,7 +72,7 @@ protected:
 
     static void ChoosePaletteEntry(int tab, ToolbarControl* palette, const std::string& tag)
     {
-        QTabBar* tabs = MainWindow().palettes->tabObjects->tabBar();
+        TabStripControl* tabs = MainWindow().palettes->tabObjects->tabStrip();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
         ASSERT_EQ(MainWindow().palettes->tabObjects->currentIndex(), tab);
         for (int16_t i = 1; i <= palette->ButtonCount(); ++i) {

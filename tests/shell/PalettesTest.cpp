@@ -2,6 +2,8 @@
 
 #include "mapview/frmCurrentItem.h"
 #include "platform/PictureBox.h"
+#include "platform/TabControl.h"
+#include "platform/TabStripControl.h"
 #include "platform/ToolbarButton.h"
 #include "platform/ToolbarControl.h"
 #include "scene/VelkObject.h"
@@ -12,9 +14,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -136,6 +138,18 @@ protected:
         QApplication::sendEvent(main->PicTools, &move);
     }
 
+    // A drag of the grip to x pixels from the panel's left side, in steps that
+    // keep the pointer in the grip.
+    void DragGripTo(int x)
+    {
+        int at = main->PicTools->width() - 2;
+        MoveOverPanel(at, Qt::LeftButton);
+        while (at != x) {
+            at += std::clamp(x - at, -3, 3);
+            MoveOverPanel(at, Qt::LeftButton);
+        }
+    }
+
     frmMain* main = nullptr;
     Palettes* palettes = nullptr;
 };
@@ -204,6 +218,110 @@ TEST_F(PalettesTest, TheEditorStartsOnStructuresWithMediumIcons)
     EXPECT_EQ(palettes->tabObjects->parentWidget(), main->PicTools);
     EXPECT_EQ(palettes->tabObjects->width(), 145);
     EXPECT_EQ(palettes->tbrStructures->width(), 124);
+}
+
+// Every tab of the strip lies whole inside the strip and the panel, beside no
+// other, with room for its caption in the strip's own font; the pages lie
+// below the strip.
+void ExpectTabsWholeAndPagesBelow(const frmMain& main)
+{
+    const TabControl* tabs = main.palettes->tabObjects;
+    const TabStripControl* strip = tabs->tabStrip();
+    ASSERT_TRUE(strip->isVisible());
+    const QRect panel = main.PicTools->rect();
+    const QFontMetrics metrics = strip->fontMetrics();
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        const QRect tab = strip->tabRect(i);
+        EXPECT_TRUE(strip->rect().contains(tab)) << tab.x() << "," << tab.y() << " " << tab.width() << "x" << tab.height();
+        EXPECT_TRUE(panel.contains(QRect(strip->mapTo(main.PicTools, tab.topLeft()), tab.size())));
+        EXPECT_GE(tab.width(), metrics.horizontalAdvance(tabs->tabText(i)) + 4);
+        EXPECT_GE(tab.height(), metrics.height());
+        for (int j = i + 1; j < tabs->count(); ++j)
+            EXPECT_FALSE(tab.intersects(strip->tabRect(j))) << tabs->tabText(j).toStdString();
+    }
+    const int stripBottom = strip->geometry().bottom();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QWidget* page = tabs->widget(i);
+        EXPECT_GT(page->mapTo(tabs, QPoint(0, 0)).y(), stripBottom) << tabs->tabText(i).toStdString();
+    }
+}
+
+TEST_F(PalettesTest, AllSevenTabsShowAtOnceAtTheDesignWidth)
+{
+    const TabStripControl* strip = palettes->tabObjects->tabStrip();
+    ASSERT_EQ(strip->count(), 7);
+    EXPECT_GT(strip->RowCount(), 1) << "seven captions do not fit in one row of 145 pixels";
+    EXPECT_EQ(strip->width(), palettes->tabObjects->width());
+    ExpectTabsWholeAndPagesBelow(*main);
+    // The row of the selected tab lies next to the page.
+    EXPECT_EQ(strip->tabRect(strip->currentIndex()).bottom(), strip->height() - 1);
+    EXPECT_EQ(strip->currentIndex(), 1);
+}
+
+// The whole Items palette, the tallest at the design width, shows below the strip.
+TEST_F(PalettesTest, TheTallestPaletteShowsWholeBelowTheStrip)
+{
+    palettes->tabObjects->setCurrentWidget(palettes->tbrItems->parentWidget());
+    ToolbarControl* toolbar = palettes->tbrItems;
+    const QRect last(toolbar->Buttons(28).mapTo(main->PicTools, QPoint(0, 0)), toolbar->Buttons(28).size());
+    EXPECT_TRUE(main->PicTools->rect().contains(last)) << last.bottom() << " " << main->PicTools->height();
+    EXPECT_TRUE(palettes->tabObjects->pageRect().contains(
+        QRect(toolbar->mapTo(palettes->tabObjects, QPoint(0, 0)), toolbar->size())));
+}
+
+TEST_F(PalettesTest, AClickOnEachTabShowsItsPalette)
+{
+    TabStripControl* strip = palettes->tabObjects->tabStrip();
+    const std::vector<Tab> tabs = ExpectedTabs();
+    for (const int t : { 0, 2, 3, 4, 5, 6, 1, 6, 0 }) {
+        SCOPED_TRACE(tabs[static_cast<size_t>(t)].caption);
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->tabRect(t).center());
+        EXPECT_EQ(palettes->tabObjects->currentIndex(), t);
+        EXPECT_EQ(strip->tabRect(t).bottom(), strip->height() - 1);
+        ToolbarControl* toolbar = palettes->*tabs[static_cast<size_t>(t)].toolbar;
+        EXPECT_TRUE(toolbar->isVisible());
+        for (const Tab& other : tabs) {
+            if (palettes->*other.toolbar != toolbar) {
+                EXPECT_FALSE((palettes->*other.toolbar)->isVisible()) << other.caption;
+            }
+        }
+        ExpectTabsWholeAndPagesBelow(*main);
+    }
+}
+
+TEST_F(PalettesTest, TheArrowKeysGoFromTabToTab)
+{
+    TabStripControl* strip = palettes->tabObjects->tabStrip();
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_EQ(palettes->tabObjects->currentIndex(), 0);
+    EXPECT_TRUE(palettes->tbrItems->isVisible());
+    QTest::keyClick(strip, Qt::Key_End);
+    EXPECT_TRUE(palettes->tbrTool->isVisible());
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_TRUE(palettes->tbrPlants->isVisible());
+}
+
+// However the grip makes the panel narrower or wider, the tabs rearrange their
+// rows, stay whole and keep the pages below them.
+TEST_F(PalettesTest, DraggingTheGripRearrangesTheTabRows)
+{
+    const TabStripControl* strip = palettes->tabObjects->tabStrip();
+    const int designRows = strip->RowCount();
+
+    DragGripTo(300);
+    EXPECT_EQ(palettes->tabObjects->width(), 295);
+    EXPECT_LT(strip->RowCount(), designRows);
+    ExpectTabsWholeAndPagesBelow(*main);
+
+    DragGripTo(142); // narrower than the least width, until the next move
+    EXPECT_EQ(palettes->tabObjects->width(), 137);
+    EXPECT_GE(strip->RowCount(), designRows);
+    ExpectTabsWholeAndPagesBelow(*main);
+
+    MoveOverPanel(20, Qt::NoButton);
+    EXPECT_EQ(main->PicTools->width(), 145);
 }
 
 TEST_F(PalettesTest, AClickChoosesTheTypeAndPictureOfTheButton)
@@ -433,7 +551,7 @@ TEST_F(PalettesTest, APointerBeyondSixteenBitTwipsChangesNothing)
 TEST_F(PalettesTest, ThePanelsHeightReachesTheTabsFrom3690Twips)
 {
     QWidget* panel = main->PicTools;
-    QTabWidget* tabs = palettes->tabObjects;
+    TabControl* tabs = palettes->tabObjects;
     tabs->resize(tabs->width(), 300);
 
     panel->resize(panel->width(), 245); // 3675 twips
@@ -469,6 +587,24 @@ TEST_F(PalettesTest, ScreenshotOfEveryPalette)
         painter.end();
         EXPECT_TRUE(sheet.save(QString::fromStdString((folder / (std::string("palettes-") + size + ".png")).string())));
     }
+
+    // The panel at its design width and dragged narrower and wider.
+    gIconSize = "Med";
+    main->ApplyIconSize();
+    palettes->tabObjects->setCurrentIndex(1);
+    QImage sheet(150 + 142 + 300, main->PicTools->height(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int left = 0;
+    for (const int x : { 150, 142, 300 }) {
+        if (x != main->PicTools->width())
+            DragGripTo(x);
+        QApplication::processEvents();
+        painter.drawImage(left, 0, main->PicTools->grab().toImage());
+        left += main->PicTools->width();
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(QString::fromStdString((folder / "palettes-dragged.png").string())));
 }
 
 } // namespace
