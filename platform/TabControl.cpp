@@ -11,7 +11,7 @@ namespace scrivala {
 namespace {
 
 // The frame round the pages, in pixels.
-constexpr int kFrameWidth = 2;
+constexpr int kPageFrame = 2;
 
 } // namespace
 
@@ -68,7 +68,7 @@ void TabControl::setCurrentWidget(QWidget* page)
 
 QRect TabControl::pageRect() const
 {
-    return rect().adjusted(kFrameWidth, strip_->height() + kFrameWidth, -kFrameWidth, -kFrameWidth);
+    return rect().adjusted(kPageFrame, strip_->height() + kPageFrame, -kPageFrame, -kPageFrame);
 }
 
 // The strip's height follows its rows, which follow its width and font.
@@ -85,7 +85,7 @@ void TabControl::paintEvent(QPaintEvent*)
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
     frame.rect = rect().adjusted(0, strip_->height(), 0, 0);
-    frame.lineWidth = kFrameWidth;
+    frame.lineWidth = kPageFrame;
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/TabControl.h"
 #include "platform/TabStripControl.h"
+#include "tests/support/Screenshots.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -119,6 +121,34 @@ TEST_F(TabStripTest, TheKeysStepThroughTheTabsAndStopAtTheEnds)
         QTest::keyClick(&strip, step.key);
         EXPECT_EQ(strip.currentIndex(), step.selected) << QTest::toString(step.key);
     }
+}
+
+// A picture of the strip with the focus on its selected tab, and of a strip
+// narrower than its longest caption.
+TEST_F(TabStripTest, Screenshot)
+{
+    strip.Width(145);
+    strip.setCurrentIndex(4);
+    strip.activateWindow();
+    strip.setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&strip));
+    EXPECT_TRUE(strip.hasFocus());
+    // As after the Tab key brought the focus there.
+    strip.setAttribute(Qt::WA_KeyboardFocusChange);
+    TabStripControl narrow;
+    narrow.addTab(QStringLiteral("Structures"));
+    narrow.addTab(QStringLiteral("Bots"));
+    narrow.Width(narrow.TabWidth(0) - 20);
+    narrow.show();
+    EXPECT_EQ(narrow.tabRect(0).width(), narrow.width());
+
+    QImage sheet(strip.width() + 10 + narrow.width(), strip.height(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, strip.grab().toImage());
+    painter.drawImage(strip.width() + 10, 0, narrow.grab().toImage());
+    painter.end();
+    EXPECT_TRUE(test::SaveScreenshot(sheet, "tabstrip.png"));
 }
 
 TEST(TabControl, ThePagesMoveDownWhenTheStripTakesMoreRows)
