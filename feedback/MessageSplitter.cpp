@@ -120,6 +120,10 @@ void MessageSplitter::keep(std::string_view bytes)
         overflowed_ = true;
         bytes = bytes.substr(0, room);
     }
+    // Grown by doubling, but never beyond what the limits keep.
+    const std::size_t needed = stream_.size() + bytes.size();
+    if (needed > stream_.capacity())
+        stream_.reserve(std::min(maxStreamBytes_, std::max(needed, stream_.capacity() * 2)));
     stream_.append(bytes);
 }
 
