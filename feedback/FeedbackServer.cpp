@@ -3,8 +3,9 @@
 #include "feedback/FeedbackConnection.h"
 
 #include <QDebug>
-#include <QTcpSocket>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <utility>
 
@@ -26,7 +27,7 @@ FeedbackServer::FeedbackServer(ServerSettings settings, SubmissionWriter& writer
 {
     clock_.start();
     server_.setListenBacklogSize(kListenBacklog);
-    connect(&server_, &QTcpServer::newConnection, this, &FeedbackServer::acceptConnections);
+    server_.onAccepted = [this](int descriptor) { accept(descriptor); };
     connect(&server_, &QTcpServer::acceptError, this, [this] {
         qWarning().noquote() << "cannot accept a connection:" << server_.errorString();
         QTimer::singleShot(kAcceptRetry, this, [this] { server_.resumeAccepting(); });
@@ -52,20 +53,24 @@ QString FeedbackServer::Listen()
     return {};
 }
 
-void FeedbackServer::acceptConnections()
+void FeedbackServer::accept(int descriptor)
 {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (connections_ >= settings_.maxConnections) {
-            qInfo().noquote() << "refused" << socket->peerAddress().toString() << "port" << socket->peerPort()
-                              << "- too many connections";
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++connections_;
-        auto* connection = new FeedbackConnection(socket, settings_, writer_, clock_, this);
-        connect(connection, &QObject::destroyed, this, [this] { --connections_; });
+    if (connections_ >= settings_.maxConnections) {
+        qInfo().noquote() << "refused" << FeedbackConnection::Peer(descriptor) << "- too many connections";
+        ::close(descriptor);
+        return;
     }
+    ++connections_;
+    auto* connection = new FeedbackConnection(descriptor, settings_, writer_, clock_, this);
+    connect(connection, &QObject::destroyed, this, [this] { --connections_; });
+}
+
+void DescriptorListener::incomingConnection(qintptr descriptor)
+{
+    if (onAccepted)
+        onAccepted(static_cast<int>(descriptor));
+    else
+        ::close(static_cast<int>(descriptor));
 }
 
 } // namespace scrivala

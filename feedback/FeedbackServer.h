@@ -11,9 +11,21 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <functional>
+
 namespace scrivala {
 
 class SubmissionWriter;
+
+// Hands on each accepted socket as its bare descriptor: the connections read their
+// sockets themselves.
+class DescriptorListener : public QTcpServer {
+public:
+    std::function<void(int)> onAccepted;
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+};
 
 class FeedbackServer : public QObject {
     Q_OBJECT
@@ -30,11 +42,11 @@ public:
     uint16_t Port() const { return server_.serverPort(); }
 
 private:
-    void acceptConnections();
+    void accept(int descriptor);
 
     ServerSettings settings_;
     SubmissionWriter& writer_;
-    QTcpServer server_;
+    DescriptorListener server_;
     QElapsedTimer clock_;
     int32_t connections_ = 0;
 };

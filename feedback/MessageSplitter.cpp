@@ -1,6 +1,43 @@
 #include "feedback/MessageSplitter.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace scrivala {
+
+namespace {
+
+constexpr std::size_t kProgramIdLength = 6;
+
+char digitOf(int16_t message)
+{
+    return static_cast<char>('0' + message);
+}
+
+// Counts the ways to place the digits of messages `first` to `last` in this order at
+// bytes of `text`: 0, 1, or 2 for several. `where` gets the positions of the leftmost
+// way, which is the only one when there is exactly one.
+int placements(std::string_view text, int16_t first, int16_t last, std::array<std::size_t, kMessageCount>& where)
+{
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    if (count == 0)
+        return 1;
+    std::array<int, kMessageCount + 1> ways{};
+    ways[0] = 1;
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        for (std::size_t j = count; j >= 1; --j) {
+            if (c == digitOf(static_cast<int16_t>(first + static_cast<int16_t>(j - 1))))
+                ways[j] = std::min(2, ways[j] + ways[j - 1]);
+        }
+        if (placed < count && c == digitOf(static_cast<int16_t>(first + static_cast<int16_t>(placed))))
+            where[placed++] = i;
+    }
+    return ways[count];
+}
+
+} // namespace
 
 std::string_view SplitErrorText(SplitError error)
 {
@@ -11,14 +48,16 @@ std::string_view SplitErrorText(SplitError error)
         return "does not begin with message 1";
     case SplitError::UnknownType:
         return "unknown request type";
-    case SplitError::TooLong:
-        return "message too long";
     }
     return "unknown error";
 }
 
 MessageSplitter::MessageSplitter(std::chrono::milliseconds pause, std::size_t maxMessageBytes)
-    : pause_(pause), maxMessageBytes_(maxMessageBytes)
+    : pause_(pause),
+      maxMessageBytes_(maxMessageBytes),
+      maxStreamBytes_(maxMessageBytes > std::numeric_limits<std::size_t>::max() - kRoomForOtherFields
+                          ? std::numeric_limits<std::size_t>::max()
+                          : maxMessageBytes + kRoomForOtherFields)
 {
 }
 
@@ -39,15 +78,15 @@ bool MessageSplitter::Read(std::string_view bytes, std::chrono::milliseconds at)
     if (i == bytes.size())
         return true;
 
-    if (i == 0 && afterPause && current_ < kMessageCount && bytes[0] == static_cast<char>('1' + current_)) {
-        ++current_;
-        ++i;
+    if (i == 0 && afterPause && stream_.size() < maxStreamBytes_) {
+        const int16_t digit = static_cast<int16_t>(bytes[0] - '0');
+        if (digit > current_ && digit <= kMessageCount) {
+            begins_[static_cast<std::size_t>(digit)] = stream_.size();
+            current_ = digit;
+        }
     }
-    std::string& field = fields_.Field(current_);
-    const std::string_view rest = bytes.substr(i);
-    if (rest.size() > maxMessageBytes_ - field.size())
-        return fail(SplitError::TooLong);
-    field.append(rest);
+    keep(bytes.substr(i));
+    beginByProgramId();
     return true;
 }
 
@@ -63,13 +102,40 @@ bool MessageSplitter::readTypeByte(char c)
         if (c != '2')
             return fail(SplitError::UnknownType);
         current_ = 2;
+        begins_[2] = 0;
+        stream_.push_back(c);
         return true;
     }
-    fields_.type.push_back(c);
-    if (!IsTypeWordStart(fields_.type))
+    type_.push_back(c);
+    if (!IsTypeWordStart(type_))
         return fail(SplitError::UnknownType);
-    typeWhole_ = IsTypeWord(fields_.type);
+    typeWhole_ = IsTypeWord(type_);
     return true;
+}
+
+void MessageSplitter::keep(std::string_view bytes)
+{
+    const std::size_t room = maxStreamBytes_ - stream_.size();
+    if (bytes.size() > room) {
+        overflowed_ = true;
+        bytes = bytes.substr(0, room);
+    }
+    // Grown by doubling, but never beyond what the limits keep.
+    const std::size_t needed = stream_.size() + bytes.size();
+    if (needed > stream_.capacity())
+        stream_.reserve(std::min(maxStreamBytes_, std::max(needed, stream_.capacity() * 2)));
+    stream_.append(bytes);
+}
+
+void MessageSplitter::beginByProgramId()
+{
+    if (current_ != 2 || stream_.size() <= kProgramIdLength + 1 || stream_[kProgramIdLength + 1] != '3')
+        return;
+    const auto id = std::string_view(stream_).substr(1, kProgramIdLength);
+    if (std::all_of(id.begin(), id.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        begins_[3] = kProgramIdLength + 1;
+        current_ = 3;
+    }
 }
 
 bool MessageSplitter::fail(SplitError error)
@@ -78,16 +144,74 @@ bool MessageSplitter::fail(SplitError error)
     return false;
 }
 
-std::optional<Submission> MessageSplitter::End() const
+std::optional<ReceivedRequest> MessageSplitter::End() const
 {
-    if (error_ != SplitError::None || current_ != kMessageCount)
+    if (error_ != SplitError::None || current_ < 2)
         return std::nullopt;
-    return fields_;
+
+    // Between two messages whose beginnings are known, the messages in between are
+    // placed where their digits allow; the last known one runs to the end.
+    std::array<std::optional<std::size_t>, kMessageCount + 1> begins = begins_;
+    std::array<bool, kMessageCount + 1> sure{};
+    for (int16_t from = 2; from <= kMessageCount;) {
+        int16_t to = static_cast<int16_t>(from + 1);
+        while (to <= kMessageCount && !begins[static_cast<std::size_t>(to)])
+            ++to;
+        const std::size_t low = *begins[static_cast<std::size_t>(from)] + 1;
+        const std::size_t high = to <= kMessageCount ? *begins[static_cast<std::size_t>(to)] : stream_.size();
+        std::array<std::size_t, kMessageCount> where{};
+        const int ways = placements(std::string_view(stream_).substr(low, high - low),
+                                    static_cast<int16_t>(from + 1), static_cast<int16_t>(to - 1), where);
+        if (ways == 0 && !overflowed_)
+            return std::nullopt;
+        for (int16_t k = from; k < to; ++k)
+            sure[static_cast<std::size_t>(k)] = ways == 1;
+        if (ways == 1) {
+            for (int16_t k = static_cast<int16_t>(from + 1); k < to; ++k)
+                begins[static_cast<std::size_t>(k)] = low + where[static_cast<std::size_t>(k - from - 1)];
+        }
+        from = to;
+    }
+
+    ReceivedRequest request;
+    request.fields.type = type_;
+    request.cut = overflowed_;
+    // Message k ends where the next known beginning lies, or with the stream.
+    const auto end = [&](int16_t k) {
+        for (auto next = static_cast<std::size_t>(k + 1); next <= kMessageCount; ++next) {
+            if (begins[next])
+                return *begins[next];
+        }
+        return stream_.size();
+    };
+    std::optional<int16_t> firstUnsure;
+    int16_t lastUnsure = 0;
+    for (int16_t k = 2; k <= kMessageCount; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        if (!sure[index]) {
+            firstUnsure = firstUnsure.value_or(k);
+            lastUnsure = k;
+            continue;
+        }
+        const std::size_t from = *begins[index] + 1;
+        std::string& field = request.fields.Field(k);
+        field = stream_.substr(from, end(k) - from);
+        if (field.size() > maxMessageBytes_) {
+            field.resize(maxMessageBytes_);
+            request.cut = true;
+        }
+    }
+    if (firstUnsure) {
+        request.split = false;
+        const std::size_t from = *begins[static_cast<std::size_t>(*firstUnsure)];
+        request.unsplit = stream_.substr(from, end(lastUnsure) - from);
+    }
+    return request;
 }
 
 std::string_view MessageSplitter::Type() const
 {
-    return typeWhole_ ? std::string_view(fields_.type) : std::string_view();
+    return typeWhole_ ? std::string_view(type_) : std::string_view();
 }
 
 } // namespace scrivala

@@ -5,28 +5,35 @@
 // The client hands each message to the connection in one send, digit first, and
 // pauses about half a second before the next; nothing else marks where a message
 // ends. The server notes the moment of every read of the connection on a monotonic
-// clock and splits by this rule:
+// clock and finds the messages by these rules:
 //
 //  1. The stream begins with "1". Message 1 is one of the type words; since none of
 //     them is the beginning of another, it ends with the word's last letter, and the
 //     next byte must be "2", which begins message 2 with or without a pause before it.
-//  2. In messages 2 to 4, a read that comes at least `pause` after the previous read
-//     and whose first byte is the next message's digit begins that message. Every
-//     other byte belongs to the current message: a message may come in several reads,
-//     and its text may hold any byte, digits, CR and LF included.
-//  3. Message 5 runs to the end of the stream, as the client closes the connection
-//     after sending it. The request is complete when the stream ends in message 5.
+//  2. A read that comes at least `pause` after the previous read and whose first byte
+//     is the digit of a later message than the last one begun (3, 4 or 5) begins that
+//     message. Every other byte belongs to the messages under way: a message may come
+//     in several reads, and its text may hold any byte, digits and line ends included.
+//  3. The program id is six capital letters: when the six bytes after "2" are capital
+//     letters and the next is "3", message 3 begins there, pause or no pause.
+//  4. Message 5 runs to the end of the stream: the client closes the connection
+//     after sending it, and a clean close is taken to mean that all five were sent.
 //
-// The digits are not part of the fields. A stream that does not begin with "1", a
-// message 1 that is not a type word and a message text longer than the size limit
-// are malformed. A stream that ends before message 5 is incomplete.
+// Sends merged on the way (the server stalled, or a lost packet held one back until
+// the next arrived) hide a pause, so a read may carry several messages. Where the
+// rules leave a beginning open, the stream is searched for its digit between the
+// messages around it: when exactly one way to place the missing digits exists, the
+// request is split as if nothing had merged; when several exist, the messages
+// concerned stay together, as they arrived, and the request is stored "not split";
+// when none exists, a message is missing and the request is incomplete.
 //
-// Sends merged on the way (a lost packet that holds one message back until the next
-// arrives) hide a pause; from there on no read begins with the digit expected next,
-// so the request comes out incomplete rather than with wrongly cut fields.
+// The digits are not part of the fields. A stream that does not begin with "1" and a
+// message 1 that is not a type word are malformed. A field longer than the size
+// limit is cut to it; the bytes beyond what the limits keep are read and thrown away.
 
 #include "feedback/FeedbackProtocol.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -40,11 +47,27 @@ enum class SplitError {
     None,
     NoMessageDigit, // the stream does not begin with "1"
     UnknownType,    // message 1 is not a type word
-    TooLong,        // a message's text exceeds the size limit
 };
 
 // Describes a SplitError for the server's log.
 std::string_view SplitErrorText(SplitError error);
+
+// One request as the server takes it: the fields and how sure it is of them.
+struct ReceivedRequest {
+    // The fields the server is sure of; a field it could not tell apart is empty.
+    Submission fields;
+    // A field was longer than the size limit and was cut to it.
+    bool cut = false;
+    // The connection was reset rather than closed: the client may have died in the
+    // middle of the last message.
+    bool possiblyCut = false;
+    // False when some messages could not be told apart; `unsplit` then holds them as
+    // they arrived, from the digit of the first of them to the end of the last.
+    bool split = true;
+    std::string unsplit;
+
+    bool operator==(const ReceivedRequest&) const = default;
+};
 
 class MessageSplitter {
 public:
@@ -52,6 +75,9 @@ public:
     // arrive within milliseconds of each other. A tenth of a second leaves the rest
     // of the pause for a message that the network or a busy server delivers late.
     static constexpr std::chrono::milliseconds kDefaultPause{100};
+    // Kept of messages 2 to 4 beyond the size limit of one field: room for a program
+    // id, a name and an e-mail address next to the longest message text.
+    static constexpr std::size_t kRoomForOtherFields = 64 * 1024;
 
     MessageSplitter(std::chrono::milliseconds pause, std::size_t maxMessageBytes);
 
@@ -59,26 +85,37 @@ public:
     // false once the stream is malformed; reads after that are ignored.
     bool Read(std::string_view bytes, std::chrono::milliseconds at);
 
-    // The request, when the stream ended now (the peer closed it) is complete.
-    std::optional<Submission> End() const;
+    // The request, when the stream ended now (the peer closed it) and can hold all
+    // five messages; nothing when a message is missing or the stream is malformed.
+    std::optional<ReceivedRequest> End() const;
 
-    // The message being received: 0 before the first byte, then 1 to 5.
+    // The latest message known to have begun: 0 before the first byte, then 1 to 5.
     int16_t Current() const { return current_; }
     // The type word once message 1 is whole, empty before.
     std::string_view Type() const;
     SplitError Error() const { return error_; }
+    // Bytes were thrown away because the stream outgrew what the limits keep.
+    bool Overflowed() const { return overflowed_; }
 
 private:
     bool fail(SplitError error);
     bool readTypeByte(char c);
+    void keep(std::string_view bytes);
+    void beginByProgramId();
 
     std::chrono::milliseconds pause_;
     std::size_t maxMessageBytes_;
+    std::size_t maxStreamBytes_;
     std::optional<std::chrono::milliseconds> lastRead_;
     int16_t current_ = 0;
     bool typeWhole_ = false;
+    bool overflowed_ = false;
     SplitError error_ = SplitError::None;
-    Submission fields_;
+    std::string type_;
+    // Messages 2 to 5 as they arrived, from the digit "2" on.
+    std::string stream_;
+    // Where in `stream_` message k begins, for k = 2 to 5, when the rules tell.
+    std::array<std::optional<std::size_t>, kMessageCount + 1> begins_;
 };
 
 } // namespace scrivala

@@ -15,7 +15,8 @@ const std::array<SettingKey, 10> kSettingKeys{{
                                 "(default Scrivala Alpha - Build 1118)."},
     {"server-message", "text", "Message sent after the version answer (default none)."},
     {"max-connections", "count", "Connections served at once; further ones are closed (default 512)."},
-    {"max-message-bytes", "bytes", "Longest text of one message (default 65536)."},
+    {"max-message-bytes", "bytes", "Longest text kept of one message; a longer one is stored cut "
+                                     "(default 4194304)."},
     {"idle-timeout", "seconds", "A connection silent this long is dropped (default 30)."},
     {"connection-timeout", "seconds", "A connection open this long is dropped (default 120)."},
     {"pause", "seconds", "Shortest pause between two messages of a client (default 0.1)."},

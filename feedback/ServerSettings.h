@@ -24,7 +24,9 @@ struct ServerSettings {
     std::string currentVersion = "Scrivala Alpha - Build 1118";
     std::string serverMessage; // empty: no message follows the version answer
     int32_t maxConnections = 512;
-    std::size_t maxMessageBytes = 64 * 1024;
+    // Bounds the memory one client can take, not what a person pastes into the
+    // feedback window: a longer field is stored cut to it.
+    std::size_t maxMessageBytes = 4 * 1024 * 1024;
     // The editor shows the version answer while its send waits, so a connection may
     // stay silent as long as the user takes to close that box.
     std::chrono::milliseconds idleTimeout{std::chrono::seconds(30)};

@@ -4,7 +4,7 @@
 // written in WAL mode with a full sync at every commit, so what Add has stored
 // survives the server process dying and the machine losing power.
 
-#include "feedback/FeedbackProtocol.h"
+#include "feedback/MessageSplitter.h"
 
 #include <chrono>
 #include <span>
@@ -23,7 +23,8 @@ public:
 
 class SubmissionStore {
 public:
-    // Opens the database, creating the file and its table when missing. Another
+    // Opens the database, creating the file and its table when missing and adding the
+    // columns a database of an earlier layout lacks, its rows kept. Another
     // writer's lock is waited for up to `busyTimeout`. Throws StoreError.
     explicit SubmissionStore(const std::string& path,
                              std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
@@ -33,9 +34,10 @@ public:
 
     // Stores the requests in one transaction: all of them or, when it throws
     // StoreError, none.
-    void Add(std::span<const Submission> submissions);
+    void Add(std::span<const ReceivedRequest> requests);
 
 private:
+    void upgrade();
     void exec(const char* sql);
     [[noreturn]] void raise(const std::string& what);
 

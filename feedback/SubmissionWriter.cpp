@@ -20,23 +20,23 @@ SubmissionWriter::~SubmissionWriter()
     thread_.join();
 }
 
-void SubmissionWriter::Post(Submission submission)
+void SubmissionWriter::Post(ReceivedRequest request)
 {
     {
         std::lock_guard lock(mutex_);
-        waiting_.push_back(std::move(submission));
+        waiting_.push_back(std::move(request));
     }
     wake_.notify_one();
 }
 
 void SubmissionWriter::run()
 {
-    std::vector<Submission> batch;
+    std::vector<ReceivedRequest> batch;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this, &batch] { return stopping_ || !waiting_.empty() || !batch.empty(); });
-        for (Submission& submission : waiting_)
-            batch.push_back(std::move(submission));
+        for (ReceivedRequest& request : waiting_)
+            batch.push_back(std::move(request));
         waiting_.clear();
         const bool last = stopping_;
         if (batch.empty() && last)
@@ -55,7 +55,7 @@ void SubmissionWriter::run()
     }
 }
 
-bool SubmissionWriter::store(std::vector<Submission>& batch)
+bool SubmissionWriter::store(std::vector<ReceivedRequest>& batch)
 {
     try {
         store_->Add(batch);

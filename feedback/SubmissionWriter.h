@@ -6,7 +6,6 @@
 // go into one transaction together. A failed write is retried until it succeeds or
 // the writer is destroyed.
 
-#include "feedback/FeedbackProtocol.h"
 #include "feedback/SubmissionStore.h"
 
 #include <chrono>
@@ -34,18 +33,18 @@ public:
     SubmissionWriter(const SubmissionWriter&) = delete;
     SubmissionWriter& operator=(const SubmissionWriter&) = delete;
 
-    void Post(Submission submission);
+    void Post(ReceivedRequest request);
 
 private:
     void run();
-    bool store(std::vector<Submission>& batch);
+    bool store(std::vector<ReceivedRequest>& batch);
 
     std::unique_ptr<SubmissionStore> store_;
     ErrorHandler onError_;
     std::chrono::milliseconds retryDelay_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Submission> waiting_;
+    std::vector<ReceivedRequest> waiting_;
     bool stopping_ = false;
     std::thread thread_;
 };

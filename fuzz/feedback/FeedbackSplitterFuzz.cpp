@@ -47,16 +47,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             stream.append(bytes);
     }
 
-    if (const std::optional<Submission> request = splitter.End()) {
-        require(splitter.Error() == SplitError::None && splitter.Current() == kMessageCount);
-        require(IsTypeWord(request->type));
-        std::string rebuilt;
-        for (int16_t k = 1; k <= kMessageCount; ++k) {
-            require(k == 1 || request->Field(k).size() <= kMaxMessageBytes);
-            rebuilt += ComposeMessage(k, request->Field(k));
+    if (const std::optional<ReceivedRequest> request = splitter.End()) {
+        require(splitter.Error() == SplitError::None && splitter.Current() >= 2);
+        require(IsTypeWord(request->fields.type));
+        require(!splitter.Overflowed() || request->cut);
+        for (int16_t k = 2; k <= kMessageCount; ++k)
+            require(request->fields.Field(k).size() <= kMaxMessageBytes);
+        if (request->split && !request->cut) {
+            std::string rebuilt;
+            for (int16_t k = 1; k <= kMessageCount; ++k)
+                rebuilt += ComposeMessage(k, request->fields.Field(k));
+            // The split only takes the digits out: nothing is lost, nothing added.
+            require(rebuilt == stream);
         }
-        // The split only takes the digits out: nothing is lost, nothing added.
-        require(rebuilt == stream);
+        if (!request->split) {
+            // What could not be split is kept as it arrived.
+            require(!request->unsplit.empty() && request->unsplit.front() >= '2' && request->unsplit.front() <= '5');
+            require(stream.find(request->unsplit) != std::string::npos);
+        } else {
+            require(request->unsplit.empty());
+        }
+    } else if (splitter.Error() == SplitError::None && splitter.Current() >= 2) {
+        // Only a stream without room for all five digits is incomplete.
+        require(!splitter.Overflowed());
     }
     return 0;
 }

@@ -34,7 +34,10 @@ TEST(FeedbackProtocol, WhatTheClientComposesTheServerSplitsBack)
             ASSERT_TRUE(splitter.Read(message, at)) << message;
             at += std::chrono::milliseconds(500);
         }
-        EXPECT_EQ(splitter.End(), request) << type;
+        const std::optional<ReceivedRequest> received = splitter.End();
+        ASSERT_TRUE(received) << type;
+        EXPECT_EQ(received->fields, request) << type;
+        EXPECT_TRUE(received->split && !received->cut) << type;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -24,6 +26,22 @@ const QStringList kShortIdleTime{QStringLiteral("--idle-timeout"), QStringLitera
 Submission feedback(const std::string& name)
 {
     return {"Feedback", "QWERTZ", name, "author@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
+}
+
+ReceivedRequest whole(Submission fields)
+{
+    ReceivedRequest request;
+    request.fields = std::move(fields);
+    return request;
+}
+
+// The bytes of messages `first` to 5 as the client sends them.
+std::string messagesFrom(const Submission& request, int16_t first)
+{
+    std::string bytes;
+    for (int16_t k = first; k <= kMessageCount; ++k)
+        bytes += ComposeMessage(k, request.Field(k));
+    return bytes;
 }
 
 class FeedbackServerTest : public ::testing::Test {
@@ -71,8 +89,19 @@ TEST_F(FeedbackServerTest, StoresACompleteRequestWithAllFiveFields)
     const Submission request = feedback("Ann O'Neil");
     ScriptedClient& editor = sender(request);
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
-    EXPECT_EQ(server_.Stored()[0], request);
+    EXPECT_EQ(server_.StoredRows()[0], whole(request));
     EXPECT_TRUE(editor.Arrivals().isEmpty());
+}
+
+TEST_F(FeedbackServerTest, StoresAPastedLogOf300KilobytesWhole)
+{
+    start();
+    Submission bug{"Bug", "QWERTZ", "Ann", "ann@example.org", "It crashed. The log:\r\n"};
+    for (int line = 0; bug.text.size() < 300 * 1024; ++line)
+        bug.text += "14:03:" + std::to_string(line % 60) + " step " + std::to_string(line) + " done\r\n";
+    sender(bug);
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows()[0], whole(bug));
 }
 
 TEST_F(FeedbackServerTest, AnswersAVersionCheckWithTheVersionAndThenTheMessage)
@@ -163,8 +192,8 @@ TEST_F(FeedbackServerTest, DropsIncompleteRequestsWithoutStoringThem)
         {},
         {{0ms, "1Bug"}},
         {{0ms, "1Bug"}, {kClientPause, "2QWERTZ"}, {kClientPause, "3Ann"}, {kClientPause, "4a@b.c"}},
-        // Messages 3 and 4 merged on the way: the digits fall out of step.
-        {{0ms, "1Bug"}, {kClientPause, "2QWERTZ"}, {kClientPause, "3Ann4a@b.c"}, {kClientPause, "5text"}},
+        // Merged, but without message 5.
+        {{0ms, "1Bug"}, {kClientPause, "2QWERTZ3Ann4a@b.c"}},
     };
     for (auto& steps : incomplete)
         client(std::move(steps));
@@ -175,26 +204,116 @@ TEST_F(FeedbackServerTest, DropsIncompleteRequestsWithoutStoringThem)
     EXPECT_EQ(server_.Stored()[0].name, "after the broken ones");
 }
 
-TEST_F(FeedbackServerTest, DropsOversizedMessagesAndKeepsTheOthers)
+TEST_F(FeedbackServerTest, StoresMergedMessagesSplitWhereOnlyOneWayFitsAndAsTheyArrivedOtherwise)
 {
-    start({QStringLiteral("--max-message-bytes"), QStringLiteral("1000")});
+    start();
+    const Submission plain{"Bug", "QWERTZ", "Ann", "a@b.c", "text"};
+    const Submission droid{"Question", "ASDFGH", "R2D2 4th", "r2@d2.org", "Take 5"};
+    ScriptedClient& stalled
+        = client({{0ms, "1Bug"}, {kClientPause, "2QWERTZ"}, {kClientPause, "3Ann4a@b.c"}, {kClientPause, "5text"}});
+    ASSERT_TRUE(waitUntilDone({&stalled}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    ScriptedClient& burst = client({{0ms, QByteArray::fromStdString(messagesFrom(droid, 1))}});
+    ASSERT_TRUE(waitUntilDone({&burst}));
+    ASSERT_TRUE(server_.WaitForStored(2)) << server_.Log().toStdString();
+
+    ReceivedRequest notSplit = whole({"Question", "ASDFGH", "", "", ""});
+    notSplit.split = false;
+    notSplit.unsplit = messagesFrom(droid, 3);
+    EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{whole(plain), notSplit}));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("messages not split")));
+    EXPECT_FALSE(server_.Log().contains(QStringLiteral("closed before")));
+}
+
+// The server stalls for a second while five editors send: the messages that came
+// meanwhile arrive together, and every request is stored all the same.
+TEST_F(FeedbackServerTest, StoresEveryRequestThatArrivedWhileTheServerWasStopped)
+{
+    start();
+    std::vector<Submission> requests;
+    std::vector<ScriptedClient*> editors;
+    for (char c = 'A'; c < 'F'; ++c) {
+        requests.push_back({"Feedback", std::string(5, 'Q') + c, std::string("Client ") + c, "author@example.org",
+                            "Line one\r\nLine two"});
+        editors.push_back(&sender(requests.back()));
+    }
+    // Digits in the name and the text may leave this one unsplit.
+    const Submission droid{"Bug", "ROBOTS", "R2D2 4th", "r2@d2.org", "5 stars, 4 you"};
+    editors.push_back(&sender(droid));
+
+    QTest::qWait(700);
+    ASSERT_TRUE(server_.Signal(SIGSTOP));
+    QTest::qWait(1000);
+    ASSERT_TRUE(server_.Signal(SIGCONT));
+    ASSERT_TRUE(waitUntilDone(editors));
+    ASSERT_TRUE(server_.WaitForStored(requests.size() + 1)) << server_.Log().toStdString();
+
+    std::map<std::string, ReceivedRequest> byProgramId;
+    for (const ReceivedRequest& row : server_.StoredRows())
+        byProgramId[row.fields.programId] = row;
+    for (const Submission& request : requests)
+        EXPECT_EQ(byProgramId[request.programId], whole(request)) << request.programId;
+    const ReceivedRequest& stored = byProgramId["ROBOTS"];
+    EXPECT_EQ(stored.fields.type, "Bug");
+    if (stored.split)
+        EXPECT_EQ(stored, whole(droid));
+    else
+        EXPECT_NE(messagesFrom(droid, 3).find(stored.unsplit), std::string::npos) << stored.unsplit;
+}
+
+TEST_F(FeedbackServerTest, StoresAMessageOverTheLimitCutAndMarkedAndSurvivesAFlood)
+{
+    start(kShortIdleTime + QStringList{QStringLiteral("--max-message-bytes"), QStringLiteral("1000")});
     Submission longest = feedback("just fits");
     longest.text = std::string(1000, 'x');
     Submission oversized = feedback("too long");
-    oversized.text = std::string(1001, 'x');
+    oversized.text = std::string(1000, 'y') + "and the rest";
     ScriptedClient& fits = sender(longest);
-    ScriptedClient& tooLong = client(ScriptedClient::Messages(oversized, kClientPause), false);
+    ScriptedClient& tooLong = sender(oversized);
     ScriptedClient& flood = client({{0ms, "1Bug2QWERTZ"}, {0ms, QByteArray(8 * 1024 * 1024, '3')}}, false);
     ScriptedClient& editor = sender(feedback("next to a flood"));
 
     ASSERT_TRUE(waitUntilDone({&fits, &tooLong, &flood, &editor}));
-    EXPECT_TRUE(tooLong.ClosedByServer());
     EXPECT_TRUE(flood.ClosedByServer());
-    ASSERT_TRUE(server_.WaitForStored(2));
-    std::set<std::string> stored;
-    for (const Submission& request : server_.Stored())
-        stored.insert(request.name);
-    EXPECT_EQ(stored, (std::set<std::string>{"just fits", "next to a flood"}));
+    ASSERT_TRUE(server_.WaitForStored(3));
+    std::map<std::string, ReceivedRequest> byName;
+    for (const ReceivedRequest& row : server_.StoredRows())
+        byName[row.fields.name] = row;
+    EXPECT_EQ(byName["just fits"], whole(longest));
+    EXPECT_EQ(byName["next to a flood"], whole(feedback("next to a flood")));
+    ReceivedRequest cut = whole(oversized);
+    cut.fields.text.resize(1000);
+    cut.cut = true;
+    EXPECT_EQ(byName["too long"], cut);
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("cut at 1000 bytes")));
+}
+
+TEST_F(FeedbackServerTest, MarksARequestWhoseClientResetInTheLastMessageAsPossiblyCut)
+{
+    start();
+    const Submission whole5{"Bug", "QWERTZ", "Ann", "a@b.c", "The log:\r\nline 1\r\n"};
+    std::vector<ScriptedClient::Step> steps = ScriptedClient::Messages(whole5, kClientPause);
+    ScriptedClient& dying = client(steps, false);
+    steps.pop_back();
+    ScriptedClient& early = client(steps, false);
+    ScriptedClient& editor = sender(feedback("closes cleanly"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dying.Sent() && early.Sent(); }, 10000));
+    // Time for the server to read what was sent before the reset.
+    QTest::qWait(300);
+    dying.Reset();
+    early.Reset();
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    ASSERT_TRUE(server_.WaitForStored(2)) << server_.Log().toStdString();
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("connection reset before message 5")));
+
+    std::map<std::string, ReceivedRequest> byName;
+    for (const ReceivedRequest& row : server_.StoredRows())
+        byName[row.fields.name] = row;
+    ReceivedRequest possiblyCut = whole(whole5);
+    possiblyCut.possiblyCut = true;
+    EXPECT_EQ(byName["Ann"], possiblyCut);
+    EXPECT_EQ(byName["closes cleanly"], whole(feedback("closes cleanly")));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("connection reset, possibly cut")));
 }
 
 TEST_F(FeedbackServerTest, DropsSilentAndTricklingClientsAndServesOthers)

@@ -14,6 +14,13 @@ void PrintTo(const Submission& request, std::ostream* out)
          << request.text << '}';
 }
 
+void PrintTo(const ReceivedRequest& request, std::ostream* out)
+{
+    PrintTo(request.fields, out);
+    *out << (request.cut ? " cut" : "") << (request.possiblyCut ? " possibly cut" : "")
+         << (request.split ? "" : " not split: " + request.unsplit);
+}
+
 void PrintTo(SplitError error, std::ostream* out)
 {
     *out << SplitErrorText(error);
@@ -34,7 +41,7 @@ struct Read {
 struct SplitCase {
     const char* name;
     std::vector<Read> reads;
-    std::optional<Submission> request; // what End() gives
+    std::optional<ReceivedRequest> request; // what End() gives
     SplitError error = SplitError::None;
 };
 
@@ -51,45 +58,96 @@ std::vector<Read> fiveReads(std::string type, std::string id, std::string name, 
     return {{0, "1" + type}, {500, "2" + id}, {1000, "3" + name}, {1500, "4" + eMail}, {2000, "5" + text}};
 }
 
+ReceivedRequest whole(Submission fields)
+{
+    ReceivedRequest request;
+    request.fields = std::move(fields);
+    return request;
+}
+
+// The sure fields, and the messages the splitter could not tell apart.
+ReceivedRequest notSplit(Submission sure, std::string unsplit)
+{
+    ReceivedRequest request = whole(std::move(sure));
+    request.split = false;
+    request.unsplit = std::move(unsplit);
+    return request;
+}
+
+ReceivedRequest cut(Submission fields)
+{
+    ReceivedRequest request = whole(std::move(fields));
+    request.cut = true;
+    return request;
+}
+
 TEST(MessageSplitter, SplitsByDigitsAndPauses)
 {
     const Submission plain{"Feedback", "ABCDEF", "Ann", "a@b.c", "Hello"};
     const SplitCase cases[] = {
-        {"one read per message", fiveReads("Feedback", "ABCDEF", "Ann", "a@b.c", "Hello"), plain},
-        {"empty name and e-mail", fiveReads("Bug", "ABCDEF", "", "", "x"), Submission{"Bug", "ABCDEF", "", "", "x"}},
+        {"one read per message", fiveReads("Feedback", "ABCDEF", "Ann", "a@b.c", "Hello"), whole(plain)},
+        {"empty name and e-mail", fiveReads("Bug", "ABCDEF", "", "", "x"), whole({"Bug", "ABCDEF", "", "", "x"})},
         {"empty message text", fiveReads("Bug", "ABCDEF", "Ann", "a@b.c", ""),
-         Submission{"Bug", "ABCDEF", "Ann", "a@b.c", ""}},
+         whole({"Bug", "ABCDEF", "Ann", "a@b.c", ""})},
         {"digits and line ends inside fields", fiveReads("Question", "ABCDEF", "R2D2 4th", "5@4.3", "1\r\n2\r\n5"),
-         Submission{"Question", "ABCDEF", "R2D2 4th", "5@4.3", "1\r\n2\r\n5"}},
+         whole({"Question", "ABCDEF", "R2D2 4th", "5@4.3", "1\r\n2\r\n5"})},
         {"a message in pieces without pause",
          {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c"}, {2000, "5Hel"}, {2010, "lo"}},
-         plain},
-        {"a piece after a pause that does not begin with the next digit",
+         whole(plain)},
+        {"a piece after a pause that does not begin with a digit",
          {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3An"}, {1400, "n"}, {1900, "4a@b.c"}, {2400, "5Hello"}},
-         plain},
+         whole(plain)},
         {"the next digit without a pause stays in the message",
          {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1100, "4x"}, {1600, "4a@b.c"}, {2100, "5Hello"}},
-         Submission{"Feedback", "ABCDEF", "Ann4x", "a@b.c", "Hello"}},
+         whole({"Feedback", "ABCDEF", "Ann4x", "a@b.c", "Hello"})},
+        {"an earlier digit after a pause stays in the message",
+         {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c"}, {2000, "5Hel"}, {2500, "3lo"}},
+         whole({"Feedback", "ABCDEF", "Ann", "a@b.c", "Hel3lo"})},
         {"a pause of exactly the threshold separates",
-         {{0, "1Feedback"}, {250, "2ABCDEF"}, {500, "3Ann"}, {750, "4a@b.c"}, {1000, "5Hello"}}, plain},
+         {{0, "1Feedback"}, {250, "2ABCDEF"}, {500, "3Ann"}, {750, "4a@b.c"}, {1000, "5Hello"}}, whole(plain)},
         {"an empty read does not restart the pause",
          {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1200, ""}, {1300, "4a@b.c"}, {1800, "5Hello"}},
-         plain},
-        {"messages 1 and 2 in one read", {{0, "1Feedback2ABC"}, {10, "DEF"}, {500, "3Ann"}, {1000, "4a@b.c"},
-                                          {1500, "5Hello"}},
-         plain},
+         whole(plain)},
+        {"messages 1 and 2 in one read",
+         {{0, "1Feedback2ABC"}, {10, "DEF"}, {500, "3Ann"}, {1000, "4a@b.c"}, {1500, "5Hello"}}, whole(plain)},
         {"message 2 right behind message 1",
          {{0, "1"}, {1, "Feed"}, {2, "back"}, {3, "2ABCDEF"}, {500, "3Ann"}, {1000, "4a@b.c"}, {1500, "5Hello"}},
-         plain},
+         whole(plain)},
         {"version check", fiveReads("VersionCheck", "ABCDEF", "", "", "Scrivala Alpha - Build 1118"),
-         Submission{"VersionCheck", "ABCDEF", "", "", "Scrivala Alpha - Build 1118"}},
+         whole({"VersionCheck", "ABCDEF", "", "", "Scrivala Alpha - Build 1118"})},
         {"a text of exactly the size limit", fiveReads("Bug", "ABCDEF", "", "", std::string(kMaxBytes, '9')),
-         Submission{"Bug", "ABCDEF", "", "", std::string(kMaxBytes, '9')}},
-        {"merged sends come out incomplete",
-         {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann4a@b.c"}, {1500, "5Hello"}}, std::nullopt},
-        {"a digit out of order stays in the message",
-         {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "4a@b.c"}, {1500, "5Hello"}}, std::nullopt},
+         whole({"Bug", "ABCDEF", "", "", std::string(kMaxBytes, '9')})},
+
+        // Merged sends.
+        {"messages 3 and 4 merged", {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann4a@b.c"}, {1500, "5Hello"}},
+         whole(plain)},
+        {"messages 2 to 4 merged after a stall", {{0, "1Feedback"}, {1500, "2ABCDEF3Ann4a@b.c"}, {2000, "5Hello"}},
+         whole(plain)},
+        {"all five in one read", {{0, "1Feedback2ABCDEF3Ann4a@b.c5Hello"}}, whole(plain)},
+        {"message 2 and an empty name merged", {{0, "1Bug"}, {500, "2ABCDEF34a@b.c"}, {1000, "5Hello"}},
+         whole({"Bug", "ABCDEF", "", "a@b.c", "Hello"})},
+        {"messages 4 and 5 merged, one 5 in them",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c5Hello"}},
+         whole({"Bug", "ABCDEF", "Ann", "a@b.c", "Hello"})},
+        {"merged name holding a 4 stays together",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3R2D2 4th4a@b.c"}, {1500, "5Hello"}},
+         notSplit({"Bug", "ABCDEF", "", "", "Hello"}, "3R2D2 4th4a@b.c")},
+        {"merged text holding a 5 stays together with the e-mail",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c5Take 5"}},
+         notSplit({"Bug", "ABCDEF", "Ann", "", ""}, "4a@b.c5Take 5")},
+        {"everything merged and ambiguous", {{0, "1Question2ABCDEF3Ann44a@b.c5Hello"}},
+         notSplit({"Question", "ABCDEF", "", "", ""}, "3Ann44a@b.c5Hello")},
+        {"a program id that is not six capitals, merged", {{0, "1Bug2abc3Ann4a@b.c5Hello"}},
+         whole({"Bug", "abc", "Ann", "a@b.c", "Hello"})},
+        {"a program id that is not six capitals, after a pause", fiveReads("Bug", "AB3CD", "Ann", "a@b.c", "Hello"),
+         whole({"Bug", "AB3CD", "Ann", "a@b.c", "Hello"})},
+
+        // Incomplete and malformed.
+        {"a missing message 3", {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "4a@b.c"}, {1500, "5Hello"}},
+         std::nullopt},
         {"ended in message 4", {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c"}},
+         std::nullopt},
+        {"ended in merged messages 3 and 4", {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann4a@b.c"}},
          std::nullopt},
         {"nothing sent", {}, std::nullopt},
         {"only a whole type word", {{0, "1VersionCheck"}}, std::nullopt},
@@ -102,18 +160,44 @@ TEST(MessageSplitter, SplitsByDigitsAndPauses)
         {"type word cut short", {{0, "1Feed"}, {500, "2ABCDEF"}}, std::nullopt, SplitError::UnknownType},
         {"empty type word", {{0, "12ABCDEF"}}, std::nullopt, SplitError::UnknownType},
         {"type word followed by message 3", {{0, "1Bug"}, {500, "3Ann"}}, std::nullopt, SplitError::UnknownType},
-        {"a text over the size limit", fiveReads("Bug", "ABCDEF", "", "", std::string(kMaxBytes + 1, 'x')),
-         std::nullopt, SplitError::TooLong},
-        {"a text over the size limit in pieces",
-         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3" + std::string(20, 'x')}, {1010, std::string(13, 'x')}},
-         std::nullopt, SplitError::TooLong},
         {"reads after an error are ignored", {{0, "1Bugx"}, {500, "2ABCDEF"}, {1000, "3"}, {1500, "4"}, {2000, "5"}},
          std::nullopt, SplitError::UnknownType},
+
+        // Over the size limit.
+        {"a text over the size limit is cut",
+         fiveReads("Bug", "ABCDEF", "", "", std::string(kMaxBytes, 'x') + "beyond"),
+         cut({"Bug", "ABCDEF", "", "", std::string(kMaxBytes, 'x')})},
+        {"a name over the size limit is cut",
+         fiveReads("Bug", "ABCDEF", std::string(kMaxBytes + 1, 'n'), "", "text"),
+         cut({"Bug", "ABCDEF", std::string(kMaxBytes, 'n'), "", "text"})},
     };
     for (const SplitCase& c : cases) {
         const MessageSplitter splitter = split(c.reads);
         EXPECT_EQ(splitter.End(), c.request) << c.name;
         EXPECT_EQ(splitter.Error(), c.error) << c.name;
+    }
+}
+
+TEST(MessageSplitter, KeepsWhatTheLimitsAllowOfAFloodAndStoresItCut)
+{
+    const std::size_t kept = kMaxBytes + MessageSplitter::kRoomForOtherFields;
+    const std::string flood(kept + 1000, 'x');
+    const std::vector<std::pair<std::vector<Read>, ReceivedRequest>> cases{
+        // The text's beginning is known: the text is cut to the limit.
+        {{{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4"}, {2000, "5" + flood}},
+         cut({"Bug", "ABCDEF", "Ann", "", std::string(kMaxBytes, 'x')})},
+        // No message 5 within what was kept: the request is kept, not split.
+        {{{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3" + flood}},
+         [&] {
+             ReceivedRequest request = notSplit({"Bug", "ABCDEF", "", "", ""}, "3" + flood.substr(0, kept - 8));
+             request.cut = true;
+             return request;
+         }()},
+    };
+    for (const auto& [reads, request] : cases) {
+        const MessageSplitter splitter = split(reads);
+        EXPECT_TRUE(splitter.Overflowed());
+        EXPECT_EQ(splitter.End(), request);
     }
 }
 
@@ -129,7 +213,7 @@ TEST(MessageSplitter, ReportsTheMessageUnderWay)
         EXPECT_TRUE(splitter.Read(read.bytes, milliseconds(read.at))) << read.bytes;
         EXPECT_EQ(splitter.Current(), current) << read.bytes;
     }
-    EXPECT_EQ(splitter.End()->text, "x5");
+    EXPECT_EQ(splitter.End()->fields.text, "x5");
 }
 
 TEST(MessageSplitter, NamesTheTypeOnlyOnceItIsWhole)

@@ -5,6 +5,8 @@
 #include <QHostAddress>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace scrivala {
 
 ScriptedClient::ScriptedClient(uint16_t port, std::vector<Step> steps, bool closeAtEnd, QObject* parent)
@@ -41,6 +43,16 @@ void ScriptedClient::Close()
 {
     closing_ = true;
     socket_.disconnectFromHost();
+}
+
+void ScriptedClient::Reset()
+{
+    closing_ = true;
+    const linger immediately{1, 0};
+    ::setsockopt(static_cast<int>(socket_.socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately,
+                 sizeof immediately);
+    socket_.abort();
+    done_ = true;
 }
 
 void ScriptedClient::sendNext()

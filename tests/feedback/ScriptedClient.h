@@ -34,11 +34,16 @@ public:
 
     void Start();
     void Close();
+    // Ends the connection with a reset, as the system does for a client that dies
+    // with data unread or aborts.
+    void Reset();
 
     // Each arrival of data, as the client reads them.
     const QList<QByteArray>& Arrivals() const { return arrivals_; }
     bool Connected() const { return connected_; }
     bool Done() const { return done_; }
+    // Every step has been handed to the connection.
+    bool Sent() const { return next_ == steps_.size(); }
     bool ClosedByServer() const { return done_ && !closing_; }
 
 private:

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <csignal>
+
 namespace scrivala {
 
 ServerProcess::ServerProcess() = default;
@@ -77,6 +79,11 @@ void ServerProcess::Kill()
     process_.waitForFinished(10000);
 }
 
+bool ServerProcess::Signal(int signal)
+{
+    return Running() && ::kill(static_cast<pid_t>(process_.processId()), signal) == 0;
+}
+
 std::string ServerProcess::Database() const
 {
     return (folder_.path() + QStringLiteral("/feedback.sqlite")).toStdString();
@@ -85,6 +92,11 @@ std::string ServerProcess::Database() const
 std::vector<Submission> ServerProcess::Stored() const
 {
     return StoredRequests(Database());
+}
+
+std::vector<ReceivedRequest> ServerProcess::StoredRows() const
+{
+    return scrivala::StoredRows(Database());
 }
 
 bool ServerProcess::WaitForStored(std::size_t count, std::chrono::milliseconds timeout) const

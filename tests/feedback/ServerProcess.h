@@ -3,7 +3,7 @@
 // The feedback-server program, started by a test on a free loopback port with a
 // database in a temporary folder.
 
-#include "feedback/FeedbackProtocol.h"
+#include "feedback/MessageSplitter.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -33,10 +33,13 @@ public:
     // Ends the server with SIGTERM; returns its exit code, -1 when it crashed or hung.
     int Stop();
     void Kill();
+    // Sends the server process `signal` (SIGSTOP and SIGCONT to stall it).
+    bool Signal(int signal);
 
     QString Folder() const { return folder_.path(); }
     std::string Database() const;
     std::vector<Submission> Stored() const;
+    std::vector<ReceivedRequest> StoredRows() const;
     // Waits, serving the event loop, until `count` requests are stored.
     bool WaitForStored(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Waits until the server's log holds `text` `count` times.

@@ -4,30 +4,52 @@
 
 namespace scrivala {
 
-std::vector<Submission> StoredRequests(const std::string& path)
+namespace {
+
+std::string column(sqlite3_stmt* row, int index)
 {
-    std::vector<Submission> requests;
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, index));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, index));
+    return bytes ? std::string(bytes, size) : std::string();
+}
+
+} // namespace
+
+std::vector<ReceivedRequest> StoredRows(const std::string& path)
+{
+    std::vector<ReceivedRequest> rows;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        return requests;
+        return rows;
     }
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, program_id, name, email, message FROM submissions ORDER BY id", -1,
-                           &select, nullptr)
+    if (sqlite3_prepare_v2(db,
+                           "SELECT type, program_id, name, email, message, cut, possibly_cut, split, unsplit "
+                           "FROM submissions ORDER BY id",
+                           -1, &select, nullptr)
         == SQLITE_OK) {
         while (sqlite3_step(select) == SQLITE_ROW) {
-            Submission& request = requests.emplace_back();
-            for (int16_t k = 1; k <= kMessageCount; ++k) {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, k - 1));
-                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, k - 1));
-                request.Field(k) = bytes ? std::string(bytes, size) : std::string();
-            }
+            ReceivedRequest& row = rows.emplace_back();
+            for (int16_t k = 1; k <= kMessageCount; ++k)
+                row.fields.Field(k) = column(select, k - 1);
+            row.cut = sqlite3_column_int(select, 5) != 0;
+            row.possiblyCut = sqlite3_column_int(select, 6) != 0;
+            row.split = sqlite3_column_int(select, 7) != 0;
+            row.unsplit = column(select, 8);
         }
     }
     sqlite3_finalize(select);
     sqlite3_close(db);
+    return rows;
+}
+
+std::vector<Submission> StoredRequests(const std::string& path)
+{
+    std::vector<Submission> requests;
+    for (ReceivedRequest& row : StoredRows(path))
+        requests.push_back(std::move(row.fields));
     return requests;
 }
 

@@ -2,7 +2,7 @@
 
 // Reads back what the feedback server stored, byte for byte, for the tests.
 
-#include "feedback/FeedbackProtocol.h"
+#include "feedback/MessageSplitter.h"
 
 #include <string>
 #include <vector>
@@ -12,5 +12,7 @@ namespace scrivala {
 // The requests of the database at `path` in the order they were stored; empty when
 // the database or its table does not exist yet.
 std::vector<Submission> StoredRequests(const std::string& path);
+// The same with the marks of each row.
+std::vector<ReceivedRequest> StoredRows(const std::string& path);
 
 } // namespace scrivala

@@ -15,6 +15,31 @@ namespace {
 
 using namespace std::chrono_literals;
 
+ReceivedRequest received(Submission fields)
+{
+    ReceivedRequest request;
+    request.fields = std::move(fields);
+    return request;
+}
+
+std::vector<ReceivedRequest> received(const std::vector<Submission>& requests)
+{
+    std::vector<ReceivedRequest> all;
+    for (const Submission& request : requests)
+        all.push_back(received(request));
+    return all;
+}
+
+void execute(const std::string& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
 class SubmissionStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,15 +72,66 @@ TEST_F(SubmissionStoreTest, KeepsEveryFieldByteForByte)
         {"Bug", "ABCDEF", "O'Brien", "x@y.z", "'); DROP TABLE submissions; --"},
         {"Question", "ABCDEF", "Ren\xe9", "?1 ?2", std::string("nul\0inside", 10)},
     };
+    const std::vector<ReceivedRequest> rows = received(requests);
     {
         SubmissionStore store(path_);
-        store.Add(std::span(requests).first(1));
-        store.Add(std::span(requests).subspan(1));
+        store.Add(std::span(rows).first(1));
+        store.Add(std::span(rows).subspan(1));
     }
-    EXPECT_EQ(StoredRequests(path_), requests);
+    EXPECT_EQ(StoredRows(path_), rows);
     SubmissionStore reopened(path_);
-    reopened.Add(std::span(requests).first(1));
+    reopened.Add(std::span(rows).first(1));
     EXPECT_EQ(StoredRequests(path_).size(), 4u);
+}
+
+TEST_F(SubmissionStoreTest, KeepsTheMarksOfEachRow)
+{
+    ReceivedRequest cut = received({"Bug", "ABCDEF", "Ann", "", std::string(100, 'x')});
+    cut.cut = true;
+    ReceivedRequest reset = received({"Feedback", "ABCDEF", "Ann", "a@b.c", "half a sen"});
+    reset.possiblyCut = true;
+    ReceivedRequest merged = received({"Question", "ABCDEF", "", "", "Hello"});
+    merged.split = false;
+    merged.unsplit = std::string("3R2D2\0 4th4a@b.c", 16);
+    const std::vector<ReceivedRequest> rows{cut, reset, merged, received({"Bug", "ABCDEF", "", "", "plain"})};
+    SubmissionStore(path_).Add(rows);
+    EXPECT_EQ(StoredRows(path_), rows);
+}
+
+// A database written before the marks existed: the table of the first layout and a
+// row in it, made with sqlite directly.
+TEST_F(SubmissionStoreTest, UpgradesADatabaseOfTheFirstLayoutKeepingItsRows)
+{
+    execute(path_, R"(
+        CREATE TABLE submissions (
+            id         INTEGER PRIMARY KEY,
+            received   TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+            type       TEXT NOT NULL,
+            program_id TEXT NOT NULL,
+            name       TEXT NOT NULL,
+            email      TEXT NOT NULL,
+            message    TEXT NOT NULL);
+        INSERT INTO submissions (received, type, program_id, name, email, message)
+            VALUES ('2026-01-02T03:04:05.678Z', 'Bug', 'OLDROW', 'Old', 'old@example.org', 'from before');)");
+    const Submission old{"Bug", "OLDROW", "Old", "old@example.org", "from before"};
+
+    ReceivedRequest merged = received({"Feedback", "NEWROW", "", "", "after"});
+    merged.split = false;
+    merged.unsplit = "3Ann44a@b.c";
+    for (int open = 0; open < 2; ++open)
+        SubmissionStore(path_).Add(std::span(&merged, 1));
+
+    EXPECT_EQ(StoredRows(path_), (std::vector<ReceivedRequest>{received(old), merged, merged}));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* first = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, received FROM submissions ORDER BY id LIMIT 1", -1, &first, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(first), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(first, 0), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(first, 1)), "2026-01-02T03:04:05.678Z");
+    sqlite3_finalize(first);
+    sqlite3_close(db);
 }
 
 TEST_F(SubmissionStoreTest, WritesAheadWithAFullSync)
@@ -82,7 +158,7 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatWasPosted)
 {
     SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), [](const std::string&) {});
     for (int i = 0; i < 20; ++i)
-        writer.Post({"Feedback", "ABCDEF", std::to_string(i), "", "text"});
+        writer.Post(received({"Feedback", "ABCDEF", std::to_string(i), "", "text"}));
     ASSERT_TRUE(waitForRows(20));
     EXPECT_EQ(StoredRequests(path_)[19].name, "19");
 }
@@ -92,7 +168,7 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatIsWaitingBeforeItStops)
     {
         SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), [](const std::string&) {});
         for (int i = 0; i < 100; ++i)
-            writer.Post({"Bug", "ABCDEF", std::to_string(i), "", "text"});
+            writer.Post(received({"Bug", "ABCDEF", std::to_string(i), "", "text"}));
     }
     EXPECT_EQ(StoredRequests(path_).size(), 100u);
 }
@@ -106,7 +182,7 @@ TEST_F(SubmissionStoreTest, WriterRetriesUntilTheDatabaseTakesTheRequest)
 
     std::atomic<int> failures = 0;
     SubmissionWriter writer(std::move(store), [&](const std::string&) { ++failures; }, 10ms);
-    writer.Post({"Feedback", "ABCDEF", "", "", "held back"});
+    writer.Post(received({"Feedback", "ABCDEF", "", "", "held back"}));
     for (int i = 0; i < 200 && failures < 2; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_GE(failures, 2);

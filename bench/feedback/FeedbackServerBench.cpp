@@ -1,0 +1,103 @@
+// A thousand editors send their requests to the feedback server at once, each with
+// the editor's half-second pauses. One iteration runs from the first connection to
+// the last row stored, and fails unless every request is stored exactly as sent.
+
+#include "feedback/FeedbackProtocol.h"
+#include "tests/feedback/ScriptedClient.h"
+#include "tests/feedback/ServerProcess.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace scrivala {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Each client and each of the server's connections takes a descriptor.
+bool raiseFileLimit(rlim_t wanted)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted;
+}
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_feedback_server";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = [] {
+        setenv("SCRIVALA_BIN_DIR", SCRIVALA_BIN_DIR_DEFAULT, 0);
+        return new QCoreApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+void ConcurrentEditors(benchmark::State& state)
+{
+    ensureApplication();
+    const auto count = static_cast<int>(state.range(0));
+    if (!raiseFileLimit(static_cast<rlim_t>(count) + 64)) {
+        state.SkipWithError("the limit of open files is too low for this many clients");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServerProcess server;
+        if (!server.Start({QStringLiteral("--max-connections"), QString::number(count + 16)})) {
+            state.SkipWithError("the server did not start");
+            return;
+        }
+        std::vector<std::unique_ptr<ScriptedClient>> clients;
+        std::set<std::string> sent;
+        for (int i = 0; i < count; ++i) {
+            const Submission request{"Feedback", "QWERTZ", "editor " + std::to_string(i), "editor@example.org",
+                                     "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
+            sent.insert(request.name);
+            clients.push_back(std::make_unique<ScriptedClient>(server.Port(), ScriptedClient::Messages(request, 500ms)));
+        }
+        state.ResumeTiming();
+
+        for (auto& client : clients)
+            client->Start();
+        const bool done = QTest::qWaitFor(
+            [&] { return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->Done(); }); }, 60000);
+        const bool stored = done && server.WaitForStored(static_cast<std::size_t>(count), 60s);
+
+        state.PauseTiming();
+        std::set<std::string> names;
+        bool exact = true;
+        for (const ReceivedRequest& row : server.StoredRows()) {
+            names.insert(row.fields.name);
+            exact = exact && row.split && !row.cut && !row.possiblyCut && row.fields.programId == "QWERTZ"
+                && row.fields.text == "Line 1 of 2\r\nLine 2: 5 stars, 4 you";
+        }
+        server.Stop();
+        if (!stored || !exact || names != sent) {
+            state.SkipWithError("not every request was stored exactly as sent");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(ConcurrentEditors)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace scrivala
