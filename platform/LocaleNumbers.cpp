@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <cfloat>
 #include <cmath>
 
 namespace scrivala {
@@ -26,6 +27,30 @@ std::optional<double> ReadLocaleNumber(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> ReadUserNumber(const QString& text)
+{
+    const QLocale locale;
+    const QString number = text.trimmed();
+    bool ok = false;
+    const double value = locale.toDouble(number, &ok);
+    if (ok)
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    // Qt reports a number too large as an infinity...
+    if (std::isinf(value))
+        return std::copysign(DBL_MAX, value);
+    // ...but one too small only as a failure, like a text that is no number. The text
+    // with every digit made 0 has the same form and no size, so it tells the two apart.
+    QString zeros = number;
+    for (QChar& c : zeros) {
+        if (c.isDigit())
+            c = QChar(static_cast<char16_t>(c.unicode() - c.digitValue()));
+    }
+    locale.toDouble(zeros, &ok);
+    if (ok)
+        return 0.0;
+    return std::nullopt;
 }
 
 QString LocaleNumberText(double v)

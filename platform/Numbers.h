@@ -43,6 +43,15 @@ double Round2(double v);
 // separator; the default "." is independent of the user's locale.
 std::string DecimalText(double v, int digits = 15, char point = '.');
 
+// Positional decimal text of a number, for texts that are read back without an
+// exponent: rounded to 15 significant digits, no trailing zeros or point, "0"
+// before the point below 1, "." as the point whatever the locale, never an
+// exponent (1e-5 -> "0.00001", 5e17 -> "500000000000000000"). Where rounding to
+// nearest would step beyond the largest 64-bit value, the digits are cut instead,
+// so that every text reads back as a finite number. -0 and NaN give "0"; an
+// infinity gives the largest value of its sign.
+std::string PlainDecimalText(double v);
+
 // Shortest decimal text of a 32-bit float (at most 7 significant digits).
 std::string SingleText(float v, char point = '.');
 
@@ -56,5 +65,16 @@ std::string StrText(double v);
 // character. No digit gives 0; a comma ends the number. A number beyond the
 // 64-bit range gives +/- infinity, one too small for it gives 0.
 double Val(std::string_view text);
+
+// Val without an exponent: the letter of an exponent ends the number ("1e5" -> 1).
+double ValWithoutExponent(std::string_view text);
+
+// The longest leading decimal number of a text: blanks before it are skipped, then
+// an optional sign, digits with an optional "." and further digits (".5" and "5."
+// are numbers), and an optional exponent (E or e, optional sign, digits; taken
+// only when a digit follows). Nothing else may stand inside it, so "1 2" gives 1
+// and "- 5" gives 0. No number at the start gives 0; beyond the 64-bit range
+// +/- infinity, too small for it 0.
+double LeadingNumber(std::string_view text);
 
 } // namespace scrivala

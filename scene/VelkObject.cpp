@@ -316,9 +316,10 @@ public:
         line_ += value;
         line_ += '"';
     }
-    void Number(std::string_view key, double value) { Text(key, DecimalText(value)); }
+    // The reader takes no exponent, so numbers are written out in full.
+    void Number(std::string_view key, double value) { Text(key, PlainDecimalText(value)); }
     void Integer(std::string_view key, int16_t value) { Text(key, std::to_string(value)); }
-    void Pair(std::string_view key, double x, double y) { Text(key, DecimalText(x) + ";" + DecimalText(y)); }
+    void Pair(std::string_view key, double x, double y) { Text(key, PlainDecimalText(x) + ";" + PlainDecimalText(y)); }
 
 private:
     std::string& line_;
@@ -583,7 +584,7 @@ void VelkObject::InterprutLine(std::string_view strSource)
     // Number values end before a letter, and every key begins with one, so the
     // values of different keys hardly overlap and may be read character by character.
     const auto numberText = [&](std::size_t start) { return text(start, nextLetter.Find(start + 1)); };
-    const auto number = [&](std::size_t start) { return Val(numberText(start)); };
+    const auto number = [&](std::size_t start) { return ValWithoutExponent(numberText(start)); };
     // A number that does not fit 16 bits leaves its field as it was.
     const auto setInteger = [&](int16_t& field, std::size_t start) {
         if (const auto v = TryCInt(number(start)))
@@ -594,13 +595,13 @@ void VelkObject::InterprutLine(std::string_view strSource)
         const std::string_view value = numberText(start);
         const std::size_t last = value.find_last_of(';');
         if (last == std::string_view::npos || last == 0) {
-            y = Val(value);
+            y = ValWithoutExponent(value);
             return;
         }
         const std::size_t before = value.find_last_of(';', last - 1);
         const std::size_t xStart = (before == std::string_view::npos || before == 0) ? 0 : before + 1;
-        x = Val(value.substr(xStart, last - xStart));
-        y = Val(value.substr(last + 1));
+        x = ValWithoutExponent(value.substr(xStart, last - xStart));
+        y = ValWithoutExponent(value.substr(last + 1));
     };
     // A word or a keyword that is empty in the line stays empty: the blank in front
     // of the next option is not taken for it (the writer leaves "type=" and
@@ -610,8 +611,9 @@ void VelkObject::InterprutLine(std::string_view strSource)
             return std::string_view();
         return text(start, nextBlank.Find(start + 1));
     };
+    // Otherwise the first character belongs to the value, whatever it is ("9x").
     const auto letters = [&](std::size_t start) {
-        if (start >= length || !isLetter(line[start]))
+        if (start >= length || isBlank(line[start]))
             return std::string_view();
         return text(start, nextNonLetter.Find(start + 1));
     };
@@ -639,7 +641,8 @@ void VelkObject::InterprutLine(std::string_view strSource)
                 const std::size_t q = nextScriptMark.Find(start + 1);
                 std::string_view name = text(start, q);
                 if (q < length && line[q] == '=') {
-                    scriptSlot = TryCInt(Val(text(start, q)));
+                    // The number ends at a letter, as every number of the line does: script1e1 is slot 1.
+                    scriptSlot = TryCInt(ValWithoutExponent(text(start, q)));
                     const std::size_t nameStart = q + 2; // past "=" and the opening quote
                     name = text(nameStart, nextScriptEnd.Find(nameStart));
                 }

@@ -22,8 +22,8 @@ constexpr std::string_view kObjectKind = "CreateObject";
 // How the value of a key is read from the exchange file.
 enum class Reading {
     Text,        // the text as it is
-    Number,      // the leading decimal number of the text
-    WholeNumber, // the leading decimal number, rounded to 16 bits
+    Number,      // the leading decimal number of the text; a blank inside ends it
+    WholeNumber, // the leading decimal number, rounded to 16 bits, halves to even
     ProfileInt,  // the profile functions' 16-bit whole number
     ProfileLong, // the profile functions' 32-bit whole number
     Position,    // two numbers around the first ";"
@@ -239,14 +239,14 @@ bool applyKey(const INI& ini, const Key& key, VelkObject& object)
         key.setText(object, text);
         return true;
     case Reading::Number: {
-        const double v = Val(text);
+        const double v = LeadingNumber(text);
         if (!std::isfinite(v))
             return false;
         key.setNumber(object, v);
         return true;
     }
     case Reading::WholeNumber: {
-        const auto v = TryCInt(Val(text));
+        const auto v = TryCInt(LeadingNumber(text));
         if (!v)
             return false;
         key.setWhole(object, *v);
@@ -256,8 +256,8 @@ bool applyKey(const INI& ini, const Key& key, VelkObject& object)
         const auto split = text.find(';');
         if (split == std::string::npos)
             return false;
-        const double x = Val(std::string_view(text).substr(0, split + 1));
-        const double y = Val(std::string_view(text).substr(split + 1));
+        const double x = LeadingNumber(std::string_view(text).substr(0, split + 1));
+        const double y = LeadingNumber(std::string_view(text).substr(split + 1));
         if (!std::isfinite(x) || !std::isfinite(y))
             return false;
         object.PosX(x);

@@ -158,7 +158,7 @@ void frmMain::cmdExit_Click()
 
 std::optional<double> frmMain::RoughnessValue(const QString& text)
 {
-    return ReadLocaleNumber(text);
+    return ReadUserNumber(text);
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event)

@@ -41,8 +41,9 @@ public:
     void cmdSave_Click();
     void cmdExit_Click();
 
-    // The roughness text as a number in the user's locale, or with "." as the
-    // decimal point; nothing for a text that is neither, or is not finite.
+    // The roughness text as a number in the user's locale; nothing for a text that
+    // is not a number. A number beyond the 64-bit range is the largest value of its
+    // sign: too large for Gen Map when positive, a flat map when negative.
     static std::optional<double> RoughnessValue(const QString& text);
 
     const PixelMap& Pixels() const { return pixelMap_; }

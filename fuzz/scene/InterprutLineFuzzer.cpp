@@ -1,12 +1,15 @@
 // Reads arbitrary lines into a scene object and compares every field with a
 // plain reading that follows the line rules literally, looking for each value's
-// end character by character. Any difference, crash or sanitizer report fails.
+// end character by character. Every number the object then holds must be
+// written in a form that reads back to a number written with the same bytes.
+// Any difference, crash or sanitizer report fails.
 
 #include "platform/Numbers.h"
 #include "scene/ObjectTypeTable.h"
 #include "scene/VelkObject.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +61,40 @@ bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// A number of the line, character by character: blanks, tabs and line feeds are
+// passed over wherever they stand, then a sign and digits with at most one point
+// up to the first other character; no digit gives 0.
+double plainNumber(std::string_view text)
+{
+    std::string number;
+    bool point = false, digit = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n')
+            continue;
+        if ((c == '+' || c == '-') && number.empty()) {
+            number.push_back(c);
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+            number.push_back(c);
+        } else if (c == '.' && !point) {
+            point = true;
+            number.push_back(c);
+        } else {
+            break;
+        }
+    }
+    return digit ? std::strtod(number.c_str(), nullptr) : 0.0;
+}
+
+void checkWritten(double v)
+{
+    const std::string text = PlainDecimalText(v);
+    const double read = plainNumber(text);
+    if (text.find_first_not_of("-0123456789.") != std::string::npos || !std::isfinite(read)
+        || PlainDecimalText(read) != text)
+        std::abort();
+}
+
 // The line rules as written, one position and one key at a time.
 Fields plainRead(std::string_view line, Fields f)
 {
@@ -75,7 +112,7 @@ Fields plainRead(std::string_view line, Fields f)
         return j;
     };
     const auto numberEnd = [&](std::size_t s) { return endBefore(s, isLetter); };
-    const auto number = [&](std::size_t s) { return Val(sub(s, numberEnd(s))); };
+    const auto number = [&](std::size_t s) { return plainNumber(sub(s, numberEnd(s))); };
     const auto integer = [&](int16_t& field, std::size_t s) {
         if (auto v = TryCInt(number(s)))
             field = *v;
@@ -85,11 +122,11 @@ Fields plainRead(std::string_view line, Fields f)
         std::size_t valueStart = s;
         for (std::size_t j = s + 1; j < end; ++j) {
             if (line[j] == ';') {
-                x = Val(sub(valueStart, j));
+                x = plainNumber(sub(valueStart, j));
                 valueStart = j + 1;
             }
         }
-        y = Val(sub(valueStart, end));
+        y = plainNumber(sub(valueStart, end));
     };
     const auto word = [&](std::size_t s) {
         if (s >= length || line[s] == ' ')
@@ -116,7 +153,7 @@ Fields plainRead(std::string_view line, Fields f)
                 ++j;
             std::string name = sub(s, std::min(j, length));
             if (j < length && line[j] == '=') {
-                n = TryCInt(Val(sub(s, j)));
+                n = TryCInt(plainNumber(sub(s, j)));
                 std::size_t k = j + 2;
                 std::size_t e = k;
                 while (e < length && line[e] != '"')
@@ -174,8 +211,9 @@ Fields plainRead(std::string_view line, Fields f)
             integer(f.eggAutoValue1, i + 11);
         if (at("autoType=")) {
             const std::size_t s = i + 9;
+            // The first character is the value's; only a blank there leaves it empty.
             f.eggAutoTypeName =
-                (s < length && isLetter(line[s])) ? sub(s, endBefore(s, [](char c) { return !isLetter(c); })) : "";
+                (s < length && line[s] != ' ') ? sub(s, endBefore(s, [](char c) { return !isLetter(c); })) : "";
             f.eggAutoTypeNum = ObjectTypeTable::TypeNameToNum(f.eggAutoTypeName);
         }
         if (at("autoString=")) {
@@ -202,6 +240,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // NaN cannot come out of the number reading, so plain comparison holds.
     if (!(actual == expected))
         std::abort();
+
+    for (const double v : { actual.posX, actual.posY, actual.direction / 180, actual.batPower, actual.shield,
+             actual.magnifyDamage, actual.proxyDistance, actual.targetH, actual.paramX, actual.paramY })
+        checkWritten(v);
 
     VelkObject again;
     again.InterprutLine(object.BuildLine());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 namespace scrivala {
 namespace {
 
@@ -37,6 +39,34 @@ TEST(LocaleNumbers, ReadInTheUsersLocaleOrWithAPoint)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadLocaleNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(LocaleNumbers, ReadInTheUsersLocaleAlone)
+{
+    const QString arabicTiny = QString(QChar(0x0660)) + QChar(0x066B) + QString(400, QChar(0x0660)) + QChar(0x0661);
+    const struct {
+        QLocale locale;
+        QString text;
+        std::optional<double> value;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "2,5", 2.5},
+        {QLocale(QLocale::German, QLocale::Germany), "1.500", 1500.0},
+        {QLocale(QLocale::German, QLocale::Germany), "0.25", std::nullopt},
+        {QLocale(QLocale::German, QLocale::Germany), "1,5e999", DBL_MAX},
+        {QLocale(QLocale::German, QLocale::Germany), "-1,5e999", -DBL_MAX},
+        {QLocale(QLocale::German, QLocale::Germany), "1,5e-999", 0.0},
+        {QLocale(QLocale::German, QLocale::Germany), "1.5e-999", std::nullopt},
+        {QLocale(QLocale::German, QLocale::Germany), "inf", std::nullopt},
+        {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::French).toString(1500.5), 1500.5},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "0.25", 0.25},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "0,25", std::nullopt},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Arabic, QLocale::Egypt).toString(1.5), 1.5},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), arabicTiny, 0.0},
+    };
+    for (const auto& c : cases) {
+        const InLocale in(c.locale);
+        EXPECT_EQ(ReadUserNumber(c.text), c.value) << c.text.toStdString() << " in " << c.locale.name().toStdString();
+    }
 }
 
 TEST(LocaleNumbers, WrittenWithTheLocalesSeparatorAndNoGrouping)

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace scrivala {
 namespace {
@@ -77,6 +81,75 @@ TEST(Numbers, DecimalText)
         EXPECT_EQ(DecimalText(c.in), c.out) << c.in;
 }
 
+TEST(Numbers, PlainDecimalTextHasNoExponent)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string largest = "179769313486231" + std::string(294, '0');
+    const struct {
+        double in;
+        std::string out;
+    } cases[] = {
+        {0, "0"}, {-0.0, "0"}, {1, "1"}, {-400, "-400"}, {0.5, "0.5"}, {-12.25, "-12.25"},
+        {1.0 / 3.0, "0.333333333333333"}, {0.1 + 0.2, "0.3"}, {0.0001, "0.0001"},
+        {1e-5, "0.00001"}, {-1e-5, "-0.00001"}, {1.5e-7, "0.00000015"}, {1e15, "1000000000000000"},
+        {-1e15, "-1000000000000000"}, {123456789012345.0, "123456789012345"}, {5e17, "500000000000000000"},
+        {1234567890123456789.0, "1234567890123460000"}, {123456.7890123456789, "123456.789012346"},
+        {9.9999999999999995e-8, "0.0000001"}, {1e-300, "0." + std::string(299, '0') + "1"},
+        {1e300, "1" + std::string(300, '0')}, {DBL_MAX, largest}, {-DBL_MAX, "-" + largest},
+        {inf, largest}, {-inf, "-" + largest}, {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::denorm_min(), "0." + std::string(323, '0') + "494065645841247"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainDecimalText(c.in), c.out) << c.in;
+}
+
+// The value of a number rounded to 15 significant digits, as the C library reads it.
+double fifteenDigits(double v)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.14e", v);
+    return std::strtod(text, nullptr);
+}
+
+// Written, read back and written again, a number keeps its text; what is read is the
+// number rounded to 15 significant digits (cut instead just below the largest double).
+void expectStable(double v)
+{
+    const std::string text = PlainDecimalText(v);
+    ASSERT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << v << " " << text;
+    const double read = ValWithoutExponent(text);
+    ASSERT_TRUE(std::isfinite(read)) << text;
+    if (std::isfinite(fifteenDigits(v))) {
+        EXPECT_EQ(read, fifteenDigits(v)) << text;
+    }
+    EXPECT_EQ(PlainDecimalText(read), text) << v;
+}
+
+TEST(Numbers, PlainDecimalTextReadsBackAndWritesTheSameBytes)
+{
+    const double magnitudes[] = {
+        1e-5, -1e-5, 1.5e-7, 1e15, -1e15, 123456789012345.0, 5e17, 1.0 / 3.0, 59.400000000000006, 0.1,
+        1e-300, -1e-300, 1e300, -1e300, 1e308, DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0),
+        1.797693134862315e308, DBL_MIN, -DBL_MIN, std::nextafter(DBL_MIN, 0.0),
+        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+        3 * std::numeric_limits<double>::denorm_min(), 2.2250738585072e-310, 1e-320, 4503599627370496.5,
+        9007199254740993.0, 0.30000000000000004, 999999999999999.5, 0.9999999999999999,
+    };
+    for (const double v : magnitudes)
+        expectStable(v);
+    EXPECT_EQ(ValWithoutExponent(PlainDecimalText(DBL_MAX)), 1.79769313486231e308);
+
+    // Every bit pattern is a double: a sweep over all exponents and signs.
+    std::mt19937_64 bits(20261214);
+    for (int n = 0; n < 100000; ++n) {
+        const uint64_t pattern = bits();
+        double v = 0;
+        std::memcpy(&v, &pattern, sizeof v);
+        if (std::isfinite(v))
+            expectStable(v);
+    }
+}
+
 TEST(Numbers, DecimalTextIgnoresTheProcessLocale)
 {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
@@ -84,7 +157,10 @@ TEST(Numbers, DecimalTextIgnoresTheProcessLocale)
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
         GTEST_SKIP() << "no German locale on this machine";
     EXPECT_EQ(DecimalText(-12.5), "-12.5");
+    EXPECT_EQ(PlainDecimalText(-0.00125), "-0.00125");
     EXPECT_DOUBLE_EQ(Val("7.25"), 7.25);
+    EXPECT_DOUBLE_EQ(ValWithoutExponent("7.25"), 7.25);
+    EXPECT_DOUBLE_EQ(LeadingNumber("7.25"), 7.25);
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
@@ -123,6 +199,35 @@ TEST(Numbers, ValReadsTheLongestLeadingNumber)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Val(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(Numbers, ValWithoutExponentStopsAtTheLetter)
+{
+    const struct {
+        const char* in;
+        double out;
+    } cases[] = {
+        {"1e5", 1}, {"1e1", 1}, {"2 e 2", 2}, {"1E-2", 1}, {"- 1 . 5", -1.5}, {"1 2", 12}, {".25", 0.25},
+        {"1,5", 1}, {"", 0}, {"e5", 0}, {"\t3\n4", 34}, {"1.2.3", 1.2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValWithoutExponent(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(Numbers, LeadingNumberTakesNoBlanksInside)
+{
+    const struct {
+        const char* in;
+        double out;
+    } cases[] = {
+        {"12.5;", 12.5}, {"1,5", 1}, {"", 0}, {"1 2;", 1}, {"3.125", 3.125}, {"1 5", 1}, {"1 e1", 1},
+        {"1e1", 10}, {"  -4.25 ;", -4.25}, {"\t7", 7}, {"+4", 4}, {".5", 0.5}, {"-.5", -0.5}, {"5.", 5},
+        {".", 0}, {"-", 0}, {"- 5", 0}, {"+-5", 0}, {"1.2.3", 1.2}, {"1e", 1}, {"1e+", 1}, {"1e+ 2", 1},
+        {"1E-2", 0.01}, {"2.5e3x", 2500}, {"e5", 0}, {"abc", 0}, {"0x10", 0}, {"inf", 0}, {"nan", 0},
+        {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingNumber(c.in), c.out) << '"' << c.in << '"';
 }
 
 TEST(Numbers, ValOfAHugeDigitRunIsLinearAndFinite)

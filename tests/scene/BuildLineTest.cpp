@@ -244,8 +244,12 @@ TEST(BuildLine, DecimalPointIgnoresTheLocale)
     o.PosX(-12.5);
     o.PosY(7.25);
     const std::string line = o.BuildLine();
+    o.PosX(-1.5e-7);
+    o.PosY(5e17 + 0.5e15);
+    const std::string plain = o.BuildLine();
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(line, "CreateObject pos=-12.5;7.25 dir=0 type=Derrick");
+    EXPECT_EQ(plain, "CreateObject pos=-0.00000015;500500000000000000 dir=0 type=Derrick");
 }
 
 } // namespace

@@ -134,6 +134,8 @@ TEST(InterprutLine, NumberRules)
         { "CreateObject pos=1;;2", { { "PosX", "0" }, { "PosY", "2" } } },
         { "CreateObject pos=;5", { { "PosY", "0" } } },
         { "CreateObject pos=", {} },
+        { "CreateObject pos=0.00001;500000000000000000", { { "PosX", "1E-05" }, { "PosY", "5E+17" } } },
+        { "CreateObject dir=1E-05", { { "Direction", "180" } } },
     });
 }
 
@@ -164,7 +166,13 @@ TEST(InterprutLine, WordAndLetterValues)
         // An empty word or keyword does not take the option behind it.
         { "CreateObject type=Portico type= run=2", { { "Run", "2" } } },
         { "CreateObject autoType=AlienAnt autoType= run=2", { { "Run", "2" } } },
-        { "CreateObject autoType=9x", {} },
+        { "CreateObject pos=0;0 dir=0 type=AlienEgg autoValue1=20 autoType= run=0",
+            { { "TypeName", "AlienEgg" }, { "TypeNum", "501" }, { "Radi", "1" } } },
+        // Otherwise the first character is the value's, letter or not.
+        { "CreateObject autoType=9x", { { "EggAutoTypeName", "9x" } } },
+        { "CreateObject autoType=9x1", { { "EggAutoTypeName", "9x" } } },
+        { "CreateObject autoType=\"AlienAnt\"", { { "EggAutoTypeName", "\"AlienAnt" } } },
+        { "CreateObject autoType=-", { { "EggAutoTypeName", "-" } } },
         { "CreateObject pyro= camera= BACK", { { "Pyro", "" } } },
     });
 }
@@ -197,6 +205,15 @@ TEST(InterprutLine, Scripts)
         { "CreateObject script1=xy", { { "Scripts(1)", "y" } } },
         { "CreateObject script1=x2=yc\" run=4", { { "Scripts(1)", "2=yc" }, { "Run", "4" } } },
         { "CreateObject script7=\"a\" script7=\"b\"", { { "Scripts(7)", "b" } } },
+        // The script number is read as every number of the line: a letter ends it,
+        // blanks are passed over and halves go to the even neighbour.
+        { "CreateObject script1e1=\"x\"", { { "Scripts(1)", "x" } } },
+        { "CreateObject script1e5=\"x\"", { { "Scripts(1)", "x" } } },
+        { "CreateObject script 2=\"x\"", { { "Scripts(2)", "x" } } },
+        { "CreateObject script+3=\"x\"", { { "Scripts(3)", "x" } } },
+        { "CreateObject script2.5=\"x\"", { { "Scripts(2)", "x" } } },
+        { "CreateObject script1,5=\"x\"", { { "Scripts(1)", "x" } } },
+        { "CreateObject scriptx=\"x\"", { { "Scripts(0)", "x" } } },
     });
 }
 

@@ -92,6 +92,34 @@ TEST_F(PropBridgeOnTheGrid, AnEditedPowerIsStoredThroughItsSetter)
     EXPECT_EQ(station.PosY(), 7);
 }
 
+TEST_F(PropBridgeOnTheGrid, TypedNumbersEndAtABlank)
+{
+    VelkObject& bot = gObjects(3);
+    bot.TypeName("WheeledShooter");
+    Show(3);
+    const struct {
+        int row;
+        const char* name;
+        const char* typed;
+    } edits[] = {
+        { 1, "Position", "1 2;3.125" },
+        { 6, "Power", "1 5" },
+        { 9, "Magnify Damage", "1 e1" },
+    };
+    for (const auto& e : edits) {
+        ASSERT_EQ(host.Name(e.row), e.name);
+        Edit(e.row, e.typed);
+    }
+
+    EXPECT_TRUE(ApplyCreateObjectProps(3).empty());
+
+    EXPECT_EQ(bot.PosX(), 1);
+    EXPECT_EQ(bot.PosY(), 3.125);
+    EXPECT_EQ(bot.BatPower(), 1);
+    EXPECT_EQ(bot.MagnifyDamage(), 1);
+    EXPECT_EQ(bot.BuildLine(), "CreateObject pos=1;3.125 dir=0 type=WheeledShooter");
+}
+
 TEST_F(PropBridgeOnTheGrid, NumbersShowWithAPointInACommaLocale)
 {
     const QLocale before;

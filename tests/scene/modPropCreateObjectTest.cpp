@@ -252,6 +252,12 @@ TEST_F(PropBridge, ApplyReadsNumbersLeniently)
         { ";5", 0, 5 },
         { "3;", 3, 0 },
         { " -4.25 ; 1e1", -4.25, 10 },
+        // A blank inside a number ends it.
+        { "1 2;3.125", 1, 3.125 },
+        { "1 2 ; 3 4", 1, 3 },
+        { "- 1;-1", 0, -1 },
+        { "1 e1;2e-1", 1, 0.2 },
+        { ".5;5.", 0.5, 5 },
     };
     for (const auto& c : cases) {
         VelkObject& mine = Slot(1, "Mine");
@@ -259,6 +265,48 @@ TEST_F(PropBridge, ApplyReadsNumbersLeniently)
         EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty()) << c.position;
         EXPECT_EQ(mine.PosX(), c.x) << c.position;
         EXPECT_EQ(mine.PosY(), c.y) << c.position;
+    }
+}
+
+TEST_F(PropBridge, NumberRowsTakeTheLeadingNumberOfTheirText)
+{
+    using Get = double (*)(const VelkObject&);
+    const Get power = [](const VelkObject& o) { return o.BatPower(); };
+    const Get magnify = [](const VelkObject& o) { return o.MagnifyDamage(); };
+    const Get shield = [](const VelkObject& o) { return o.Shield(); };
+    const Get distance = [](const VelkObject& o) { return o.ProxyDistance(); };
+    const Get range = [](const VelkObject& o) { return static_cast<double>(o.Range()); };
+    const Get proxy = [](const VelkObject& o) { return static_cast<double>(o.ProxyActivate()); };
+    const struct {
+        const char* key;
+        const char* text;
+        Get field;
+        double value;
+    } cases[] = {
+        { "Power", "1 5", power, 1 },
+        { "Power", "15", power, 15 },
+        { "Power", " 2e1", power, 20 },
+        { "Power", "2e", power, 2 },
+        { "Power", ".5", power, 0.5 },
+        { "Power", "- 5", power, 0 },
+        { "Power", "x5", power, 0 },
+        { "Magnify Damage", "1 e1", magnify, 1 },
+        { "Magnify Damage", "1e1", magnify, 10 },
+        { "Magnify Damage", "1,5", magnify, 1 },
+        { "Start Shield", "+0.25x", shield, 0.25 },
+        { "Proxy Dist", "3 5.5", distance, 3 },
+        { "Range", "1 5", range, 1 },
+        { "Range", "30.5", range, 30 },
+        { "Range", "31.5", range, 32 },
+        { "Range", "3e1", range, 30 },
+        { "Range", "3 e1", range, 3 },
+        { "Proxy Activate", "1 0", proxy, 1 },
+    };
+    for (const auto& c : cases) {
+        VelkObject& bot = Slot(1, "WheeledShooter");
+        Exchange(std::string("Type=WheeledShooter\r\nPosition=0;0\r\n") + c.key + "=" + c.text + "\r\n");
+        EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty()) << c.key << "=" << c.text;
+        EXPECT_EQ(c.field(bot), c.value) << c.key << "=" << c.text;
     }
 }
 

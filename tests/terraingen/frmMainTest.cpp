@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <fstream>
+#include <string>
 
 namespace scrivala::dunmere {
 namespace {
@@ -130,31 +132,50 @@ TEST(DunmereWindow, MissingTemplateStopsTheStart)
         dialogs.boxes[0].prompt, "Error loading Bitmap templat!\r\nNo such file or directory\r\nUnable to continue.");
 }
 
-TEST(DunmereWindow, RoughnessIsReadInTheUsersLocaleOrWithAPoint)
+TEST(DunmereWindow, RoughnessIsReadInTheUsersLocale)
 {
-    struct Case {
-        const char* text;
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const QLocale& locale;
+        std::string text;
         std::optional<double> value;
+    } cases[] = {
+        { english, "0", 0.0 },
+        { english, " 1.5 ", 1.5 },
+        { english, "-2", -2.0 },
+        { english, "1e2", 100.0 },
+        { english, "1,500", 1500.0 },
+        { english, "1,5", std::nullopt },
+        { english, "", std::nullopt },
+        { english, "abc", std::nullopt },
+        { english, "1.5x", std::nullopt },
+        { english, "nan", std::nullopt },
+        { english, "inf", std::nullopt },
+        // A number beyond the 64-bit range is still a number.
+        { english, "1e999", DBL_MAX },
+        { english, "-1e999", -DBL_MAX },
+        { english, "1" + std::string(400, '0'), DBL_MAX },
+        { english, "1e-999", 0.0 },
+        { english, "-1.5e-999", 0.0 },
+        { english, "1e-999x", std::nullopt },
+        // No second decimal point besides the locale's own.
+        { german, "1,5", 1.5 },
+        { german, " -2,25 ", -2.25 },
+        { german, "1.500", 1500.0 },
+        { german, "1.500,5", 1500.5 },
+        { german, "1.5", std::nullopt },
+        { german, "0.5", std::nullopt },
+        { german, "1,5e-3", 0.0015 },
+        { german, "1e999", DBL_MAX },
+        { german, "1,5e-999", 0.0 },
     };
-    const Case cases[] = {
-        { "0", 0.0 },
-        { " 1.5 ", 1.5 },
-        { "-2", -2.0 },
-        { "1e2", 100.0 },
-        { "", std::nullopt },
-        { "abc", std::nullopt },
-        { "1.5x", std::nullopt },
-        { "nan", std::nullopt },
-        { "inf", std::nullopt },
-        { "1e999", std::nullopt },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(frmMain::RoughnessValue(QString::fromLatin1(c.text)), c.value) << c.text;
-
     const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(frmMain::RoughnessValue(QStringLiteral("1,5")), 1.5);
-    EXPECT_EQ(frmMain::RoughnessValue(QStringLiteral("0.5")), 0.5);
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(frmMain::RoughnessValue(QString::fromStdString(c.text)), c.value)
+            << c.text << " in " << c.locale.name().toStdString();
+    }
     QLocale::setDefault(before);
 }
 
@@ -213,6 +234,63 @@ TEST_F(Dunmere, RoughnessThatIsNotANumberLeavesThePicture)
         EXPECT_EQ(form_->Pixels(), before) << c.text;
         expectShown();
     }
+}
+
+TEST_F(Dunmere, ARoughnessBeyondTheNumberRangeIsTooLargeOrFlat)
+{
+    form_->cmdGen_Click();
+    const PixelMap before = form_->Pixels();
+    form_->txtRoughness->setText(QStringLiteral("1e999"));
+    form_->cmdGen_Click();
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].prompt,
+        "The roughness 1e999 is too large: the heights no longer fit in a number. Choose a smaller roughness.");
+    EXPECT_EQ(form_->Pixels(), before);
+
+    // Far below zero the noise vanishes, as it does for -2000.
+    dialogs_.boxes.clear();
+    PixelMap flat[2];
+    const char* texts[] = { "-1e999", "-2000" };
+    for (int i = 0; i < 2; ++i) {
+        random_ = test::SequenceRandom(terrainDraws());
+        form_->txtRoughness->setText(QString::fromLatin1(texts[i]));
+        form_->cmdGen_Click();
+        flat[i] = form_->Pixels();
+    }
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_EQ(flat[0], flat[1]);
+    EXPECT_NE(flat[0], before);
+    expectShown();
+}
+
+TEST_F(Dunmere, RoughnessInACommaLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* text;
+        const char* prompt; // none: the map is made
+    } cases[] = {
+        { "1,5", nullptr },
+        { "-0,5", nullptr },
+        { "1.5", "The roughness \"1.5\" is not a number." },
+        { "1.500",
+            "The roughness 1.500 is too large: the heights no longer fit in a number. Choose a smaller roughness." },
+    };
+    for (const auto& c : cases) {
+        dialogs_.boxes.clear();
+        const int reseeds = random_.reseeds;
+        form_->txtRoughness->setText(QString::fromLatin1(c.text));
+        form_->cmdGen_Click();
+        if (c.prompt) {
+            ASSERT_EQ(dialogs_.boxes.size(), 1u) << c.text;
+            EXPECT_EQ(dialogs_.boxes[0].prompt, c.prompt);
+        } else {
+            EXPECT_TRUE(dialogs_.boxes.empty()) << c.text;
+            EXPECT_EQ(random_.reseeds, reseeds + 1) << c.text;
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(Dunmere, FoldedWhenNormalizeIsOff)
