@@ -2,6 +2,7 @@
 #include "tests/propgrid/GridHost.h"
 
 #include "platform/QtText8.h"
+#include "tests/support/Screenshots.h"
 
 #include <QTest>
 
@@ -536,7 +537,8 @@ TEST(PlovikProperties, FilledBoxesShowTheirTextFromTheFirstCharacter)
         // The first character stands at the box's left edge, inside its frame.
         EXPECT_LE(caretLeft(box), 4);
     }
-    // Rows shown again by the scroll bar, and the name a chosen file gives, start at the front too.
+    test::SaveScreenshot(host.grid->grab().toImage(), "grid-bot.png");
+    // Rows shown again by the scroll bar start at the front too.
     host.ScrollBar()->setValue(5);
     EXPECT_EQ(host.Name(4), "Magnify Damage");
     EXPECT_EQ(host.NameBox(4)->cursorPosition(), 0);
@@ -584,6 +586,7 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
     // UTF-8 shows as its characters; a Latin-1 byte as one character of its own.
     EXPECT_EQ(host.ValueBox(3)->text(), QStringLiteral("b\u00E9t \u20AC.txt"));
     EXPECT_EQ(host.ValueBox(2)->text().size(), 7);
+    test::SaveScreenshot(host.grid->grab().toImage(), "grid-8bit.png");
 
     // An edit changes what was typed and nothing else.
     QTest::keyClick(host.ValueBox(2), Qt::Key_End);

@@ -1,6 +1,7 @@
 #include "shell/frmOutput.h"
 
 #include "tests/support/EditorFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -198,6 +199,11 @@ TEST_F(OutputWindow, ALoneLineFeedStaysInsideItsLine)
 
     QTest::mouseClick(output.Command1, Qt::LeftButton);
     EXPECT_EQ(clipboardBytes(), "CreateObject cmdline=one\ntwo type=Mine\r\nCreateObject pos=1;2\r\n");
+
+    output.Show();
+    output.Text(output.Text() + "CreateObject script1=\"b\xE9t.txt\" cmdline=\xE9\r\nCreateObject cmdline=b\xC3\xA9t\r\n");
+    test::SaveScreenshot(output.grab().toImage(), "output-8bit.png");
+    output.Text("CreateObject cmdline=one\ntwo type=Mine\r\nCreateObject pos=1;2\r\n");
 
     // A line the user types ends in CR LF like the others.
     QTextCursor cursor(output.txtOutput->document());
