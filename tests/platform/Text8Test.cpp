@@ -85,6 +85,14 @@ TEST(Text8, WritesLoneSurrogatesAsTheReplacementCharacter)
         EXPECT_EQ(Utf16ToText8(c.text), c.bytes);
 }
 
+TEST(Text8, AnEscapedAsciiByteComesBackAsThatByte)
+{
+    EXPECT_EQ(Utf16ToText8(u"one"s + Text8EscapeOf('\n') + u"two"), "one\ntwo");
+    EXPECT_EQ(Utf16ToText8(std::u16string(1, Text8EscapeOf(0))), "\0"s);
+    // No bytes decode to the escape of an ASCII byte: ASCII stands for itself.
+    EXPECT_EQ(Text8ToUtf16("\xEF\x9C\x8A"), escaped("\xEF\x9C\x8A"));
+}
+
 TEST(Text8, RandomBytesComeBackExactly)
 {
     std::mt19937 random(20261214);
