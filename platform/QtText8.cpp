@@ -12,8 +12,8 @@ QString Text8ToQt(std::string_view text)
 
 std::string QtToText8(const QString& text)
 {
-    return Utf16ToText8(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                            static_cast<std::size_t>(text.size())));
+    return Utf16ToText8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 } // namespace scrivala

@@ -35,8 +35,7 @@ constexpr int kMinimumOuterHeight = 1725;
 // which QtToText8 turns back into those bytes.
 bool endsABlock(QChar c)
 {
-    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator
-        || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
 QString ShownText(const std::string& text)

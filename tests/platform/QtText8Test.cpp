@@ -9,7 +9,8 @@ namespace {
 
 TEST(QtText8, ShowsUtf8AsQtDoesAndKeepsEveryOtherByte)
 {
-    EXPECT_EQ(Text8ToQt("b\xC3\xA9t \xE2\x82\xAC \xF0\x9F\x98\x80"), QString::fromUtf8("b\xC3\xA9t \xE2\x82\xAC \xF0\x9F\x98\x80"));
+    EXPECT_EQ(Text8ToQt("b\xC3\xA9t \xE2\x82\xAC \xF0\x9F\x98\x80"),
+        QString::fromUtf8("b\xC3\xA9t \xE2\x82\xAC \xF0\x9F\x98\x80"));
     const QString latin = Text8ToQt("b\xE9t");
     EXPECT_EQ(latin.size(), 3);
     EXPECT_NE(latin.at(1), QChar(QChar::ReplacementCharacter));
