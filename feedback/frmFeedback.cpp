@@ -4,6 +4,7 @@
 #include "feedback/frmSubmitionStat.h"
 #include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
+#include "platform/QtText8.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
 #include "shell/EditorState.h"
@@ -42,12 +43,12 @@ constexpr int16_t kVersionCheckKind = 4;
 
 QString qText(const std::string& text)
 {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    return Text8ToQt(text);
 }
 
 std::string text8(const QString& text)
 {
-    return text.toLocal8Bit().toStdString();
+    return QtToText8(text);
 }
 
 QLabel* label(const char* caption, QWidget* parent, QRect place)

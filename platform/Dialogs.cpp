@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/QtColor.h"
+#include "platform/QtText8.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -38,8 +39,8 @@ public:
     int MsgBox(const std::string& prompt, int style, const std::string& title, QWidget* parent) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(QString::fromLocal8Bit(title.c_str()));
-        box.setText(QString::fromLocal8Bit(prompt.c_str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        box.setWindowTitle(Text8ToQt(title));
+        box.setText(Text8ToQt(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         switch (style & 0x70) {
         case vbCritical: box.setIcon(QMessageBox::Critical); break;
         case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -78,14 +79,14 @@ public:
 
     std::optional<std::string> FileDialog(const FileDialogRequest& request) override
     {
-        const QString filter = QString::fromLocal8Bit(QtNameFilter(request.filter).c_str());
-        const QString dir = QString::fromLocal8Bit(request.initDir.c_str());
-        const QString title = QString::fromLocal8Bit(request.title.c_str());
+        const QString filter = Text8ToQt(QtNameFilter(request.filter));
+        const QString dir = Text8ToQt(request.initDir);
+        const QString title = Text8ToQt(request.title);
         const QString chosen = request.save ? QFileDialog::getSaveFileName(request.parent, title, dir, filter)
                                             : QFileDialog::getOpenFileName(request.parent, title, dir, filter);
         if (chosen.isEmpty())
             return std::nullopt;
-        return std::string(chosen.toLocal8Bit().constData());
+        return QtToText8(chosen);
     }
 
     std::optional<uint32_t> ColorDialog(std::optional<uint32_t> initial, QWidget* parent) override

@@ -1,5 +1,7 @@
 #include "platform/UserSettingsStore.h"
 
+#include "platform/QtText8.h"
+
 #include <QSettings>
 
 #include <memory>
@@ -10,7 +12,7 @@ namespace {
 
 QString qt(const std::string& text)
 {
-    return QString::fromLocal8Bit(text.c_str());
+    return Text8ToQt(text);
 }
 
 QString settingKey(const std::string& section, const std::string& name)
@@ -33,7 +35,7 @@ std::string GetSetting(
     const QVariant value = openStore(application)->value(settingKey(section, name));
     if (!value.isValid())
         return def;
-    return value.toString().toLocal8Bit().toStdString();
+    return QtToText8(value.toString());
 }
 
 void SaveSetting(

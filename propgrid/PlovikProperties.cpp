@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/QtText8.h"
 #include "platform/Variant.h"
 #include "propgrid/GridLayout.h"
 #include "scene/INI.h"
@@ -29,15 +30,13 @@ int px(double twips)
     return static_cast<int>(RoundHalfEven(twips / GridLayout::kTwipsPerPixel));
 }
 
-QString qtText(const std::string& text)
+// A box filled by the program shows its text from the first character, as a text
+// box does when its text is set; QLineEdit would leave the caret, and with it the
+// view, at the end of a long name or value.
+void fillBox(QLineEdit* box, const QString& text)
 {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string stdText(const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 uint32_t readColor(PropertyBag& bag, std::string_view name)
@@ -198,7 +197,7 @@ void PlovikProperties::showRow(int row, int entry)
     const std::string& name = mTable.PropNames(entry);
     if (name.empty())
         return;
-    txtPropName[r]->setText(qtText(name));
+    fillBox(txtPropName[r], Text8ToQt(name));
     txtPropName[r]->setVisible(true);
 
     const std::string& kind = mTable.PropTypes(entry);
@@ -208,7 +207,7 @@ void PlovikProperties::showRow(int row, int entry)
         cmdOpen[r]->setVisible(kind == "3");
         cboPropValue[r]->setVisible(false);
         // A new text raises the change notification, which records the row.
-        txtPropValue[r]->setText(qtText(mTable.PropLists(entry, 0)));
+        fillBox(txtPropValue[r], Text8ToQt(mTable.PropLists(entry, 0)));
     } else if (kind == "2") {
         txtPropValue[r]->setVisible(false);
         cmdOpen[r]->setVisible(false);
@@ -217,13 +216,14 @@ void PlovikProperties::showRow(int row, int entry)
         combo->clear();
         for (int slot = 0; slot < PropertyTable::kValueSlots; ++slot)
             if (const std::string& item = mTable.PropLists(entry, slot); !item.empty())
-                combo->addItem(qtText(item));
+                combo->addItem(Text8ToQt(item));
         const int hot = Variant(mTable.PropLists(entry, PropertyTable::kHotSlot)).ToInt16();
         if (hot < -1 || hot >= combo->count())
             throw ComError::InvalidPropertyValue();
         combo->setCurrentIndex(hot);
         if (hot == -1)
             combo->setEditText(QString());
+        combo->lineEdit()->setCursorPosition(0);
     }
 }
 
@@ -285,8 +285,8 @@ void PlovikProperties::txtPropValue_Change(int Index)
     const auto r = static_cast<std::size_t>(Index);
     if (txtPropName[r]->text().isEmpty())
         return;
-    const std::string text = stdText(txtPropValue[r]->text());
-    gIni().INIWriteString("Properties", stdText(txtPropName[r]->text()), text);
+    const std::string text = QtToText8(txtPropValue[r]->text());
+    gIni().INIWriteString("Properties", QtToText8(txtPropName[r]->text()), text);
     // The entry keeps what was typed, so scrolling the row away and back shows the edit
     // instead of the value first loaded.
     if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries) {
@@ -300,7 +300,7 @@ void PlovikProperties::cboPropValue_Change(int Index)
 {
     const auto r = static_cast<std::size_t>(Index);
     const QString text = cboPropValue[r]->currentText();
-    gIni().INIWriteString("Properties", stdText(txtPropName[r]->text()), stdText(text));
+    gIni().INIWriteString("Properties", QtToText8(txtPropName[r]->text()), QtToText8(text));
     // A list row keeps the item chosen or typed as its preselection.
     if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries && mTable.PropTypes(entry) == "2") {
         const int item = cboPropValue[r]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -322,7 +322,7 @@ void PlovikProperties::cmdOpen_Click(int Index)
     // A row below the table's end still shows an earlier entry: it has no slot to store into.
     if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries)
         mTable.PropLists(entry, 0, name);
-    txtPropValue[static_cast<std::size_t>(Index)]->setText(qtText(name));
+    fillBox(txtPropValue[static_cast<std::size_t>(Index)], Text8ToQt(name));
 }
 
 std::string PlovikProperties::ExtractFileName(const std::string& path)

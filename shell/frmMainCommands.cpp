@@ -9,6 +9,7 @@
 #include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/PictureBox.h"
+#include "platform/QtText8.h"
 #include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ShapeControl.h"
 #include "platform/TextLines.h"
@@ -86,7 +87,7 @@ std::optional<std::string> ChooseFileToLoad(const char* filter, QWidget* parent)
 
 QString QtPath(const std::string& path)
 {
-    return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+    return Text8ToQt(path);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/frmTip.h"
 
 #include "platform/PictureBox.h"
+#include "platform/QtText8.h"
 #include "platform/Rnd.h"
 #include "platform/TextLines.h"
 #include "platform/Twips.h"
@@ -63,7 +64,7 @@ std::optional<long> wholeNumber(std::string_view text)
 // 8-bit text for a label, its CR LF breaks as plain line breaks.
 QString labelText(const std::string& text)
 {
-    return QString::fromLocal8Bit(text.c_str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return Text8ToQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // A light bulb, 32 x 32 pixels.

@@ -182,6 +182,22 @@ TEST_F(FeedbackWindow, EveryKeystrokeOfTheNameIsWrittenAndKeptForTheNextStart)
     EXPECT_EQ(Forms::Feedback().txtEMail->text(), "ann@example.orgx");
 }
 
+TEST_F(FeedbackWindow, EightBitUserTextsGoOutAsTheyCameIn)
+{
+    gUserName = "Zo\xEB M\xC3\xBCller";
+    gUserEMail = "zo\xEB@example.org";
+    frmFeedback& feedback = Feedback(1, QStringLiteral("x"));
+
+    EXPECT_EQ(feedback.NameText(), "Zo\xEB M\xC3\xBCller");
+    EXPECT_EQ(feedback.EMailText(), "zo\xEB@example.org");
+    EXPECT_TRUE(feedback.txtName->text().endsWith(QStringLiteral("M\u00FCller")));
+    EXPECT_EQ(Settings().Value("User Info", "Name"), "Zo\xEB M\xC3\xBCller");
+
+    QTest::keyClick(feedback.txtName, Qt::Key_End);
+    QTest::keyClick(feedback.txtName, Qt::Key_S);
+    EXPECT_EQ(gUserName, "Zo\xEB M\xC3\xBCllers");
+}
+
 TEST_F(FeedbackWindow, AnUnwritableSettingsFileStillKeepsTheNameInMemory)
 {
     gAppPath = program.File("no such folder");

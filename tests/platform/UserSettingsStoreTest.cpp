@@ -18,6 +18,14 @@ TEST(UserSettingsStore, ReadsBackWhatWasSavedAndTheDefaultOtherwise)
     EXPECT_EQ(GetSetting("StoreTest", "Options", "Show Tips at Startup", "1"), "");
 }
 
+TEST(UserSettingsStore, KeepsEveryByteOfAValue)
+{
+    for (const std::string value : {"b\xE9t", "b\xC3\xA9t", "\xFF\xC0\xAF"}) {
+        SaveSetting("StoreTest", "Options", "Eight Bit", value);
+        EXPECT_EQ(GetSetting("StoreTest", "Options", "Eight Bit", ""), value);
+    }
+}
+
 TEST(UserSettingsStore, DeletedValueGivesTheDefaultAgain)
 {
     SaveSetting("StoreTest", "Options", "Gone", "0");

@@ -1,6 +1,9 @@
 #include "tests/propgrid/ErrorNumber.h"
 #include "tests/propgrid/GridHost.h"
 
+#include "platform/QtText8.h"
+#include "tests/support/Screenshots.h"
+
 #include <QTest>
 
 namespace scrivala {
@@ -146,7 +149,10 @@ TEST(PlovikProperties, NameBoxIsTheKeyAndAnEmptyNameWritesNothing)
 {
     GridHost host;
     host.Fill({{"Range", "30"}});
+    // A filled box has its caret before the first character.
+    QTest::keyClick(host.NameBox(0), Qt::Key_End);
     QTest::keyClicks(host.NameBox(0), "X");
+    QTest::keyClick(host.ValueBox(0), Qt::Key_End);
     QTest::keyClick(host.ValueBox(0), Qt::Key_1);
     EXPECT_EQ(host.Key("RangeX"), "301");
 
@@ -500,9 +506,119 @@ TEST(PlovikProperties, TwoGridsShareTheExchangeFileOfTheLaterSetINI)
     first.Fill({{"Range", "30"}});
     second.SetINI(second.ini, "CreateObject", "2");
 
+    QTest::keyClick(first.ValueBox(0), Qt::Key_End);
     QTest::keyClick(first.ValueBox(0), Qt::Key_1);
     EXPECT_EQ(second.Key("Range"), "301");
     EXPECT_EQ(first.Key("Range"), "30");
+}
+
+// Where a box's caret stands on the screen, from its left edge; QLineEdit scrolls
+// its text so that the caret is in view, and settles the scroll when it paints.
+int caretLeft(QLineEdit* box)
+{
+    box->grab();
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+TEST(PlovikProperties, FilledBoxesShowTheirTextFromTheFirstCharacter)
+{
+    GridHost host(209, 419); // the editor's grid, 3135 x 6285 twips
+    auto bot = BotProperties();
+    bot[14].value = "-difficulty hard -respawn never -loadout heavy";
+    bot[16].value = "a_rather_long_script_name_for_bot_one.txt";
+    host.Fill(bot);
+
+    // "Magnify Damage", "Proxy Activate", "Command Line" and two long values.
+    for (QLineEdit* box : {host.NameBox(9), host.NameBox(10), host.NameBox(14), host.ValueBox(14), host.ValueBox(16)}) {
+        SCOPED_TRACE(box->text().toStdString());
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 4)
+            << "a text wider than its box";
+        EXPECT_EQ(box->cursorPosition(), 0);
+        // The first character stands at the box's left edge, inside its frame.
+        EXPECT_LE(caretLeft(box), 4);
+    }
+    test::SaveScreenshot(host.grid->grab().toImage(), "grid-bot.png");
+    // Rows shown again by the scroll bar start at the front too.
+    host.ScrollBar()->setValue(5);
+    EXPECT_EQ(host.Name(4), "Magnify Damage");
+    EXPECT_EQ(host.NameBox(4)->cursorPosition(), 0);
+    EXPECT_EQ(host.ValueBox(11)->cursorPosition(), 0);
+}
+
+TEST(PlovikProperties, EditingKeepsTheCaretWhereTheUserPutsIt)
+{
+    GridHost host;
+    host.Fill({{"Command Line", "-alpha -beta"}});
+    QLineEdit* value = host.ValueBox(0);
+
+    QTest::keyClick(value, Qt::Key_Right);
+    QTest::keyClick(value, Qt::Key_Right);
+    QTest::keyClick(value, Qt::Key_X);
+
+    EXPECT_EQ(host.Value(0), "-axlpha -beta");
+    EXPECT_EQ(value->cursorPosition(), 3);
+    EXPECT_EQ(host.Key("Command Line"), "-axlpha -beta");
+    QTest::keyClick(value, Qt::Key_End);
+    QTest::keyClick(value, Qt::Key_Y);
+    EXPECT_EQ(value->cursorPosition(), 14);
+}
+
+TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
+{
+    GridHost host;
+    const std::vector<Property> rows = {
+        {"Type", "WheeledShooter"},
+        {"Command Line", "\xE9"},
+        {"Script1", "b\xE9t.txt"},
+        {"Script2", "b\xC3\xA9t \xE2\x82\xAC.txt"},
+        {"Script3", "\xC3\x28\xED\xA0\x80\xEF\x9E\x80"},
+        {"N\xE4me", "x"},
+    };
+    host.Fill(rows);
+
+    // Unedited rows reach the exchange file as they were loaded.
+    EXPECT_EQ(host.Section("Properties"), ExpectedEntries(rows));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        EXPECT_EQ(QtToText8(host.NameBox(row)->text()), rows[static_cast<std::size_t>(row)].name);
+        EXPECT_EQ(QtToText8(host.ValueBox(row)->text()), rows[static_cast<std::size_t>(row)].value);
+        EXPECT_FALSE(host.ValueBox(row)->text().contains(QChar(QChar::ReplacementCharacter))) << row;
+    }
+    // UTF-8 shows as its characters; a Latin-1 byte as one character of its own.
+    EXPECT_EQ(host.ValueBox(3)->text(), QStringLiteral("b\u00E9t \u20AC.txt"));
+    EXPECT_EQ(host.ValueBox(2)->text().size(), 7);
+    test::SaveScreenshot(host.grid->grab().toImage(), "grid-8bit.png");
+
+    // An edit changes what was typed and nothing else.
+    QTest::keyClick(host.ValueBox(2), Qt::Key_End);
+    QTest::keyClick(host.ValueBox(2), Qt::Key_Backspace);
+    EXPECT_EQ(host.Key("Script1"), "b\xE9t.tx");
+    QTest::keyClick(host.ValueBox(5), Qt::Key_End);
+    QTest::keyClick(host.ValueBox(5), Qt::Key_Y);
+    EXPECT_EQ(host.Key("N\xE4me"), "xy");
+
+    host.dialogs.files.push_back("/home/author/b\xE9se.txt");
+    host.LoadText(6, "Script4", "", ptFile);
+    host.UpdateProps();
+    QTest::mouseClick(host.Button(6), Qt::LeftButton);
+    EXPECT_EQ(host.Key("Script4"), "b\xE9se.txt");
+}
+
+TEST(PlovikProperties, ListItemsKeepTheirBytes)
+{
+    GridHost host;
+    host.ResetProps();
+    host.SetINI(host.ini, "CreateObject", "1");
+    loadList(host, 0, {"\xE9t\xE9", "caf\xC3\xA9"}, "0");
+    host.UpdateProps();
+
+    QComboBox* combo = host.Combo(0);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(host.Key("Kind"), "caf\xC3\xA9");
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(host.Key("Kind"), "\xE9t\xE9");
 }
 
 } // namespace

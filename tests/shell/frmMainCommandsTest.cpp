@@ -5,10 +5,15 @@
 #include "scene/modPropCreateObject.h"
 #include "shell/TopToolArt.h"
 #include "shell/frmOutput.h"
+#include "platform/ProfileText.h"
+#include "platform/QtText8.h"
 #include "tests/mapview/MapWindowFixture.h"
 #include "tests/shell/HeightMapFile.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -384,6 +389,62 @@ TEST_F(MainCommands, UpdateObjectAppliesWhatWasTypedInTheGrid)
     EXPECT_EQ(gObjects(1).PosX(), -35.5);
     EXPECT_EQ(gObjects(1).PosY(), 12.0);
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// 8-bit text from a scene file through the grid, Update Object, Build Script and
+// the clipboard: Latin-1 bytes, UTF-8 and a lone line feed inside a value.
+TEST_F(MainCommands, SceneTextKeepsItsBytesThroughTheGridTheOutputWindowAndTheClipboard)
+{
+    const std::string scene = current.Write("mission.txt",
+        "CreateObject pos=1;2 dir=0 type=WheeledShooter script1=\"b\xE9t.txt\" cmdline=\xE9\r\n"
+        "CreateObject pos=3;4 dir=0 type=WheeledShooter script1=\"b\xC3\xA9t.txt\" cmdline=\xE2\x82\xAC\r\n"
+        "CreateObject pos=5;6 dir=0 type=WheeledShooter script1=\"one\ntwo.txt\"\r\n");
+    dialogs.files.push_back(scene);
+    MainWindow().mnuLoadScene_Click();
+    ASSERT_EQ(gObjCount, 3);
+    const struct {
+        std::string script1;
+        std::string cmdLine;
+    } expected[] = {
+        {"b\xE9t.txt", "\xE9"},
+        {"b\xC3\xA9t.txt", "\xE2\x82\xAC"},
+    };
+    ASSERT_EQ(gObjects(3).Scripts(1), "one\ntwo.txt");
+    std::string lines;
+    for (int16_t i = 1; i <= 3; ++i)
+        lines += gObjects(i).BuildLine() + "\r\n";
+    // The profile file holds no line break inside a value, so the third object
+    // stays out of the grid.
+    for (int16_t i = 1; i <= 2; ++i) {
+        const auto& e = expected[i - 1];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(gObjects(i).Scripts(1), e.script1);
+        const std::string line = gObjects(i).BuildLine();
+
+        ShowInGrid(i);
+        const ProfileText exchange(test::TempFolder::Read(program.File("PropMain.ini")));
+        EXPECT_EQ(exchange.Value("Properties", "Script1"), e.script1);
+        EXPECT_EQ(exchange.Value("Properties", "Command Line"), e.cmdLine);
+        EXPECT_EQ(QtToText8(GridValueBox(16)->text()), e.script1);
+        EXPECT_FALSE(GridValueBox(16)->text().contains(QChar(QChar::ReplacementCharacter)));
+
+        MainWindow().cmdUpdate_Click();
+        EXPECT_EQ(gObjects(i).BuildLine(), line);
+    }
+    // UTF-8 shows as its characters.
+    ShowInGrid(2);
+    EXPECT_EQ(GridValueBox(16)->text(), QStringLiteral("b\u00E9t.txt"));
+    EXPECT_EQ(GridValueBox(14)->text(), QStringLiteral("\u20AC"));
+
+    MainWindow().mnuBuild_Click();
+    frmOutput& output = Forms::Output();
+    EXPECT_EQ(output.Text(), lines);
+    QTest::mouseClick(output.Command1, Qt::LeftButton);
+
+    const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    EXPECT_EQ(std::string(copied.constData(), static_cast<std::size_t>(copied.size())), lines);
+    EXPECT_NE(lines.find("script1=\"b\xE9t.txt\""), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"one\ntwo.txt\"\r\n"), std::string::npos) << lines;
 }
 
 TEST_F(MainCommands, UpdateObjectNamesThePropertiesThatCouldNotTakeTheirValues)

@@ -1,14 +1,19 @@
 #include "shell/frmOutput.h"
 
 #include "tests/support/EditorFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 namespace scrivala {
@@ -128,6 +133,85 @@ TEST_F(OutputWindow, ClosingDropsTheText)
     frmOutput& again = Forms::Output();
     EXPECT_EQ(again.Text(), "");
     EXPECT_EQ(again.size(), QSize(627, 464));
+}
+
+std::string clipboardBytes()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QByteArray bytes = data ? data->data(QStringLiteral("text/plain")) : QByteArray();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string everyByte()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+TEST_F(OutputWindow, EveryByteReachesTheClipboardAsItCame)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"Latin-1", "CreateObject script1=\"b\xE9t.txt\" cmdline=\xE9 type=WheeledShooter\r\n"},
+        {"UTF-8", "CreateObject cmdline=b\xC3\xA9t \xE2\x82\xAC \xF0\x9F\x98\x80\r\n"},
+        {"every byte", everyByte() + "\r\n"},
+        {"lone LF", "cmdline=one\ntwo\r\n"},
+        {"lone CR and LF CR", "a\rb\n\rc\r\n\n"},
+        {"line ends only", "\r\n\r\n"},
+        {"no line end at the end", "CreateObject pos=1;2"},
+        {"block and frame ends as UTF-8", "a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xEF\xB7\x91" "d\xE2\x80\xA8" "e\r\n"},
+        {"the escape range as UTF-8", "\xEF\x9C\x8A\xEF\x9E\x80\xEF\x9F\xBF\r\n"},
+        {"NUL", "a\0b\r\n"s},
+        {"malformed", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82\r\n"},
+    };
+    frmOutput& output = Forms::Output();
+    output.Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        output.Text(c.text);
+        EXPECT_FALSE(output.txtOutput->toPlainText().contains(QChar(QChar::ReplacementCharacter)));
+
+        QTest::mouseClick(output.Command1, Qt::LeftButton);
+
+        EXPECT_EQ(clipboardBytes(), c.text);
+        EXPECT_EQ(output.Text(), c.text);
+        std::string fixed = c.text;
+        std::replace(fixed.begin(), fixed.end(), ',', '.');
+        QTest::mouseClick(output.cmdCommaFix, Qt::LeftButton);
+        EXPECT_EQ(output.Text(), fixed);
+    }
+}
+
+TEST_F(OutputWindow, ALoneLineFeedStaysInsideItsLine)
+{
+    frmOutput& output = Forms::Output();
+    output.Text("CreateObject cmdline=one\ntwo type=Mine\r\nCreateObject pos=1;2\r\n");
+
+    // Two lines and the empty one after the last line end: the LF ends none.
+    EXPECT_EQ(output.txtOutput->document()->blockCount(), 3);
+    EXPECT_TRUE(output.txtOutput->document()->firstBlock().text().startsWith(QStringLiteral("CreateObject cmdline=one")));
+    EXPECT_TRUE(output.txtOutput->document()->firstBlock().text().endsWith(QStringLiteral("two type=Mine")));
+
+    QTest::mouseClick(output.Command1, Qt::LeftButton);
+    EXPECT_EQ(clipboardBytes(), "CreateObject cmdline=one\ntwo type=Mine\r\nCreateObject pos=1;2\r\n");
+
+    output.Show();
+    output.Text(output.Text() + "CreateObject script1=\"b\xE9t.txt\" cmdline=\xE9\r\nCreateObject cmdline=b\xC3\xA9t\r\n");
+    test::SaveScreenshot(output.grab().toImage(), "output-8bit.png");
+    output.Text("CreateObject cmdline=one\ntwo type=Mine\r\nCreateObject pos=1;2\r\n");
+
+    // A line the user types ends in CR LF like the others.
+    QTextCursor cursor(output.txtOutput->document());
+    cursor.movePosition(QTextCursor::End);
+    output.txtOutput->setTextCursor(cursor);
+    QTest::keyClicks(output.txtOutput, "x");
+    QTest::keyClick(output.txtOutput, Qt::Key_Return);
+    EXPECT_EQ(output.Text(), "CreateObject cmdline=one\ntwo type=Mine\r\nCreateObject pos=1;2\r\nx\r\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/frmTip.h"
 
+#include "platform/QtText8.h"
 #include "platform/UserSettingsStore.h"
 #include "shell/frmMain.h"
 #include "shell/frmOptions.h"
@@ -210,6 +211,19 @@ TEST_F(TipWindow, OneLineIsAlwaysTheTip)
         EXPECT_EQ(Shown(tip), "the only tip");
         tip.cmdNextTip->click();
     }
+}
+
+TEST_F(TipWindow, ATipShowsUtf8AsItsCharactersAndKeepsOtherBytes)
+{
+    ShowTipsAtStartup(true);
+    program.Write("TIPOFDAY.TXT", "Caf\xC3\xA9 and caf\xE9");
+    test::SequenceRandom random({0.0f});
+    frmTip tip(&random);
+    tip.Load();
+
+    EXPECT_TRUE(Shown(tip).startsWith(QStringLiteral("Caf\u00E9 and caf")));
+    EXPECT_FALSE(Shown(tip).contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(QtToText8(Shown(tip)), "Caf\xC3\xA9 and caf\xE9");
 }
 
 TEST_F(TipWindow, AnEmptyFileShowsNothingAndNextTipChangesNothing)
