@@ -2,6 +2,7 @@
 
 #include "platform/TabStripControl.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionTabWidgetFrame>
