@@ -4,13 +4,6 @@ target_compile_options(scrivala_warnings INTERFACE
   -Wall -Wextra -Wshadow -Wconversion
   $<$<BOOL:${SCRIVALA_WERROR}>:-Werror>)
 target_include_directories(scrivala_warnings INTERFACE ${PROJECT_SOURCE_DIR})
-# GCC gives the statics of inline functions and templates (some of the standard
-# library's among them) GNU-unique binding, which the dynamic loader honours by
-# never unmapping the library again: the property-grid library would stay loaded
-# after its host let it go. Clang makes no such symbols.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(scrivala_warnings INTERFACE -fno-gnu-unique)
-endif()
 
 if(SCRIVALA_FUZZ)
   # Coverage for everything the fuzzers link; the fuzzers add the driver.

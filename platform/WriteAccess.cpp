@@ -16,7 +16,7 @@ int OverwriteError(const std::string& path)
         ::close(fd);
         return 0;
     }
-    return errno == ENOENT ? 0 : errno;
+    return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
 }
 
 } // namespace scrivala

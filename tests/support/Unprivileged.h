@@ -128,7 +128,9 @@ namespace detail {
 
     inline std::string Describe(const StepReport& report)
     {
-        std::string text = std::string("the child could not run as nobody: ") + StepText(report.step);
+        std::string text = report.step == DropStep::Exec ? std::string("the child could not start the program: execve")
+                                                         : std::string("the child could not run as nobody: ")
+                + StepText(report.step);
         if (report.error != 0)
             text += std::string(": ") + std::strerror(report.error);
         return text;
