@@ -255,9 +255,13 @@ TEST_F(ProfileFileOnDisk, ReadOnlyFileFailsEveryWriteAndDelete)
 
 TEST_F(ProfileFileOnDisk, ReadOnlyFolderFailsTheWrite)
 {
-    // The file may be written, but no file can be made or renamed in the folder.
-    folder.Write("AppInfo.ini", "[A]\nk=1\n");
+    // The file may be written, and is while the folder may be written too.
+    fs::permissions(folder.Path(), fs::perms::all);
+    folder.Write("AppInfo.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(writtenAs([&] { return ProfileFile(path).WriteString("A", "k", "1"); }), "1");
+
+    // No file can be made or renamed in a read-only folder.
     fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
             | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(writtenAs([&] { return ProfileFile(path).WriteString("A", "k", "2"); }), "0");
