@@ -65,13 +65,15 @@ TEST(SessionRegistration, GridIsCreatedWithAReadOnlyConfigurationFolder)
     test::TempFolder folder;
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
         | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(folder.Path(), readOnly);
+    // Searchable by everyone; only the test writes there.
+    const fs::perms reachable = readOnly | fs::perms::owner_write;
+    fs::permissions(folder.Path(), reachable);
 
     const fs::path program = folder.Path() / "program";
     fs::create_directory(program);
     fs::copy_file(SCRIVALA_GRID_SESSION_HOST, program / "GridSessionHost");
     fs::copy_file(test::GridLibrary(), program / "libPlovikProperties.so");
-    fs::permissions(program, readOnly);
+    fs::permissions(program, reachable);
 
     const fs::path work = folder.Path() / "work";
     fs::create_directory(work);
