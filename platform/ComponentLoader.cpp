@@ -1,5 +1,8 @@
 #include "platform/ComponentLoader.h"
 
+#include "platform/NoCase.h"
+#include "platform/PlovikPropertiesTypeLib.h"
+
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -152,13 +155,35 @@ ComPtr<Dispatch> ComponentLoader::CreateObject(std::string_view progId) const
         result = CreateInstance(*clsid, Dispatch::kIid, object.put());
 
     if (result == hr::kInvalidClassString || libraryUnusable(result)) {
-        if (const std::string own = besideProgram(progId); !own.empty() && Succeeded(RegisterServer(own)))
+        if (const std::string own = besideProgram(progId); !own.empty() && registerOwn(progId, own))
             if (const auto clsid = mRegistry.ClassOfProgId(progId))
                 result = CreateInstance(*clsid, Dispatch::kIid, object.put());
     }
     if (Failed(result) || !object)
         throw ComError::FromResult(Failed(result) ? result : hr::kNoInterface);
     return object;
+}
+
+const std::vector<const TypeLibInfo*>& ComponentLoader::OwnTypeLibraries()
+{
+    static const std::vector<const TypeLibInfo*> own { &PropertiesTypeLib() };
+    return own;
+}
+
+bool ComponentLoader::registerOwn(std::string_view progId, const std::string& libraryPath) const
+{
+    const HResult registered = RegisterServer(libraryPath);
+    if (registered != hr::kSelfRegClass)
+        return Succeeded(registered);
+    // The library could not write the registry (a read-only home or configuration
+    // folder): the program knows its own library's classes, so it registers them
+    // for this session in memory and the component still works.
+    const std::string path = canonical(libraryPath);
+    for (const TypeLibInfo* lib : OwnTypeLibraries())
+        for (const ClassInfo& cls : lib->classes)
+            if (EqualsNoCase(cls.progId, progId))
+                return mRegistry.RegisterForSession(*lib, path);
+    return false;
 }
 
 HResult ComponentLoader::RegisterServer(const std::string& libraryPath)

@@ -5,7 +5,8 @@
 // library is loaded once per process and asked for the class factory, which
 // makes the object. A library of the program's own that lies beside the program
 // but is not registered (a fresh install, a moved build folder) registers itself
-// on first use. Libraries stay loaded until FreeUnusedLibraries finds that their
+// on first use, and is registered for the session in memory when the registry
+// cannot be written. Libraries stay loaded until FreeUnusedLibraries finds that their
 // DllCanUnloadNow allows unloading them.
 //
 // Everything runs on the program's one window thread.
@@ -16,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scrivala {
 
@@ -43,8 +45,13 @@ public:
     static void FreeUnusedLibraries();
     static bool IsLoaded(const std::string& libraryPath);
 
+    // The type libraries of the program's own component libraries, which it can
+    // register for the session when the registry cannot be written.
+    static const std::vector<const TypeLibInfo*>& OwnTypeLibraries();
+
 private:
     std::string besideProgram(std::string_view progId) const;
+    bool registerOwn(std::string_view progId, const std::string& libraryPath) const;
 
     std::string mProgramFolder;
     ComponentRegistry mRegistry;

@@ -1,9 +1,12 @@
 #include "platform/ComponentRegistry.h"
 
 #include "platform/ProfileFile.h"
+#include "platform/ProfileText.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -55,18 +58,17 @@ std::string ComponentRegistry::DefaultFile()
     return base + "/Scrivala/components.ini";
 }
 
-bool ComponentRegistry::Register(const TypeLibInfo& lib, const std::string& libraryPath) const
-{
-    if (!isAbsolute(libraryPath))
-        return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(mFile).parent_path(), ec);
+namespace {
 
-    const ProfileFile file(mFile);
+using Writer = std::function<bool(const std::string& section, std::string_view key, std::string_view value)>;
+
+// The entries of one registration, in the order they are written.
+bool writeRegistration(const TypeLibInfo& lib, const std::string& libraryPath, const Writer& writeEntry)
+{
     const std::string version = lib.VersionText();
     bool ok = true;
     const auto write = [&](const std::string& section, std::string_view key, std::string_view value) {
-        ok = file.WriteString(section, key, value) && ok;
+        ok = writeEntry(section, key, value) && ok;
     };
 
     const std::string libSection = typeLibSection(lib.libid);
@@ -94,11 +96,46 @@ bool ComponentRegistry::Register(const TypeLibInfo& lib, const std::string& libr
     return ok;
 }
 
+// Registrations held for the session, by the registry file they stand in for.
+// Only the program's one window thread registers and looks up components.
+std::map<std::string, ProfileText>& sessionRegistrations()
+{
+    static std::map<std::string, ProfileText> registrations;
+    return registrations;
+}
+
+} // namespace
+
+bool ComponentRegistry::Register(const TypeLibInfo& lib, const std::string& libraryPath) const
+{
+    if (!isAbsolute(libraryPath))
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(mFile).parent_path(), ec);
+
+    const ProfileFile file(mFile);
+    return writeRegistration(lib, libraryPath, [&](const std::string& section, std::string_view key,
+                                                   std::string_view value) { return file.WriteString(section, key, value); });
+}
+
+bool ComponentRegistry::RegisterForSession(const TypeLibInfo& lib, const std::string& libraryPath) const
+{
+    if (!isAbsolute(libraryPath))
+        return false;
+    ProfileText& session = sessionRegistrations()[mFile];
+    return writeRegistration(lib, libraryPath, [&](const std::string& section, std::string_view key,
+                                                   std::string_view value) { return session.SetValue(section, key, value); });
+}
+
 bool ComponentRegistry::Unregister(const TypeLibInfo& lib) const
 {
     const ProfileFile file(mFile);
+    auto& sessions = sessionRegistrations();
+    const auto session = sessions.find(mFile);
     bool ok = true;
     const auto remove = [&](const std::string& section) {
+        if (session != sessions.end())
+            session->second.DeleteSection(section);
         ok = file.WriteString(section, std::nullopt, std::nullopt) && ok;
     };
     for (const auto& cls : lib.classes) {
@@ -115,6 +152,10 @@ bool ComponentRegistry::Unregister(const TypeLibInfo& lib) const
 
 std::optional<std::string> ComponentRegistry::read(const std::string& section, std::string_view key) const
 {
+    auto& sessions = sessionRegistrations();
+    if (const auto session = sessions.find(mFile); session != sessions.end())
+        if (auto value = session->second.Value(section, key))
+            return value;
     // Room for the longest path the system allows; a cut value counts as unusable.
     // The default is a text no registration writes, so an absent key tells from an empty one.
     std::vector<char> buffer(8192);
@@ -163,7 +204,7 @@ std::optional<TypeLibRegistration> ComponentRegistry::FindTypeLib(const Guid& li
     reg.name = read(section, "Name").value_or("");
     reg.version = read(section, "Version").value_or("");
     reg.helpString = read(section, "HelpString").value_or("");
-    reg.lcid = static_cast<uint32_t>(ProfileFile(mFile).GetInt(section, "LCID", 0));
+    reg.lcid = static_cast<uint32_t>(std::strtoul(read(section, "LCID").value_or("0").c_str(), nullptr, 10));
     return reg;
 }
 

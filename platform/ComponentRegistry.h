@@ -50,7 +50,12 @@ public:
     // Records the type library, its interfaces and classes as served by the
     // library at `libraryPath` (absolute). False when the registry could not be written.
     bool Register(const TypeLibInfo& lib, const std::string& libraryPath) const;
-    // Removes everything Register recorded for the type library.
+    // Records the same in this process's memory only, for a registry file that
+    // cannot be written (a read-only home or configuration folder): lookups through
+    // any registry on the same file see it, before what the file says, until the
+    // program ends. False for a relative library path.
+    bool RegisterForSession(const TypeLibInfo& lib, const std::string& libraryPath) const;
+    // Removes everything Register and RegisterForSession recorded for the type library.
     bool Unregister(const TypeLibInfo& lib) const;
 
     // ProgIDs compare without regard to case.

@@ -1,6 +1,7 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/ProfileText.h"
+#include "platform/WriteAccess.h"
 
 #include <algorithm>
 #include <atomic>
@@ -253,6 +254,10 @@ bool ProfileFile::WriteString(
         return false;
     const FileContents contents = load(path_);
     if (contents.state == FileState::Unreadable)
+        return false;
+    // The rename below needs only the folder's permission; a file the user may
+    // not write must fail every write and delete and stay as it is.
+    if (OverwriteError(path_) != 0)
         return false;
     ProfileText text(contents.text);
     if (!key || !value) {

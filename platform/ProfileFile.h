@@ -19,8 +19,8 @@ namespace scrivala {
 // A file that cannot be read (missing, no regular file, no permission, larger
 // than kMaxFileSize) reads as an empty file. A write replaces the file through
 // a temporary file in the same folder, so the old contents stay whole when the
-// program dies mid-write; a file that exists but cannot be read is never
-// overwritten.
+// program dies mid-write; a file that exists but cannot be read, or that the
+// user may not write, is never overwritten.
 class ProfileFile {
 public:
     static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
@@ -51,7 +51,8 @@ public:
     // With a key and a value: writes key=value, creating the section and the file
     // when needed. Without a value: deletes the key. Without a key: deletes the whole
     // section. Returns false when the file could not be written or the text cannot
-    // be held by the file (see ProfileText::SetValue); the file is then unchanged.
+    // be held by the file (see ProfileText::SetValue), and for any write or delete
+    // of a file the user may not write; the file is then unchanged.
     bool WriteString(
         std::string_view section, std::optional<std::string_view> key, std::optional<std::string_view> value) const;
 

@@ -1,5 +1,7 @@
 #include "terraingen/modSaveGreyBMP.h"
 
+#include "platform/WriteAccess.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -132,8 +134,9 @@ std::string SaveGreyBmp(const std::string& path, const BmpHeader& gBmpData, cons
     struct stat old { };
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     // A file the user may not write stays as it is, as it would if written in place.
-    if (replacing && S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) != 0)
-        return errorText(errno);
+    if (replacing && S_ISREG(old.st_mode))
+        if (const int denied = OverwriteError(path); denied != 0)
+            return errorText(denied);
 
     std::string temporary;
     const int fd = createTemporary(path, temporary);

@@ -1,9 +1,12 @@
 #include "platform/ProfileFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -200,15 +203,72 @@ TEST_F(ProfileFileOnDisk, FailedWritesChangeNothing)
     EXPECT_EQ(test::TempFolder::Read(path), "[A]\nk=1\n");
 }
 
+// What a write returned in the unprivileged child: "1" or "0".
+std::string writtenAs(const std::function<bool()>& write)
+{
+    const test::ChildOutcome outcome = test::AsUnprivilegedUser([&] { return std::string(write() ? "1" : "0"); });
+    return outcome.ran ? outcome.value : outcome.failure;
+}
+
+std::vector<std::string> names(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(ProfileFileOnDisk, ReadOnlyFileFailsEveryWriteAndDelete)
+{
+    // A folder the user may write, so that only the file's own permission stops a write.
+    fs::permissions(folder.Path(), fs::perms::all);
+    const std::string before = "[A]\r\nk=1\r\nj=2\r\n[B]\r\nx=3\r\n";
+    folder.Write("AppInfo.ini", before);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+    const struct {
+        const char* what;
+        std::optional<std::string_view> key;
+        std::optional<std::string_view> value;
+        const char* section = "A";
+    } cases[] = {
+        { "write a key", "k", "2" },
+        { "add a key", "new", "2" },
+        { "add a section", "k", "2", "C" },
+        { "delete a key", "k", std::nullopt },
+        { "delete a missing key", "none", std::nullopt },
+        { "delete a section", std::nullopt, std::nullopt, "B" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(writtenAs([&] { return ProfileFile(path).WriteString(c.section, c.key, c.value); }), "0") << c.what;
+        EXPECT_EQ(test::TempFolder::Read(path), before) << c.what;
+    }
+    EXPECT_EQ(names(folder.Path()), std::vector<std::string> { "AppInfo.ini" });
+
+    // Readable all the same, and writable again once the user may write it.
+    EXPECT_EQ(test::AsUnprivilegedUser([&] { return std::to_string(ProfileFile(path).GetInt("B", "x", 0)); }).value, "3");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    EXPECT_EQ(writtenAs([&] { return ProfileFile(path).WriteString("A", "k", "2"); }), "1");
+    EXPECT_EQ(test::TempFolder::Read(path), "[A]\r\nk=2\r\nj=2\r\n[B]\r\nx=3\r\n");
+}
+
 TEST_F(ProfileFileOnDisk, ReadOnlyFolderFailsTheWrite)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    folder.Write("AppInfo.ini", "[A]\nk=1\n");
-    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(ProfileFile(path).WriteString("A", "k", "2"));
+    // The file may be written, and is while the folder may be written too.
+    fs::permissions(folder.Path(), fs::perms::all);
+    folder.Write("AppInfo.ini", "[A]\nk=0\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(writtenAs([&] { return ProfileFile(path).WriteString("A", "k", "1"); }), "1");
+
+    // No file can be made or renamed in a read-only folder.
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(writtenAs([&] { return ProfileFile(path).WriteString("A", "k", "2"); }), "0");
+    EXPECT_EQ(writtenAs([&] { return ProfileFile(folder.File("new.ini")).WriteString("A", "k", "2"); }), "0");
     fs::permissions(folder.Path(), fs::perms::owner_all);
     EXPECT_EQ(test::TempFolder::Read(path), "[A]\nk=1\n");
+    EXPECT_EQ(names(folder.Path()), std::vector<std::string> { "AppInfo.ini" });
 }
 
 } // namespace

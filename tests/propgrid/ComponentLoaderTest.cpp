@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include <dlfcn.h>
+
 namespace scrivala {
 namespace {
 
@@ -81,14 +83,27 @@ TEST_F(ComponentLoaderTest, UnknownProgIdCannotBeCreated)
     EXPECT_EQ(createError(bare, ""), 429);
 }
 
+// Asks the dynamic loader itself, not the component layer's bookkeeping, whether
+// the library is mapped into the process.
+bool mapped(const std::string& library)
+{
+    void* handle = ::dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    ::dlclose(handle);
+    return true;
+}
+
 TEST_F(ComponentLoaderTest, LibraryStaysLoadedWhileAnObjectLives)
 {
     ASSERT_EQ(ComponentLoader::RegisterServer(test::GridLibrary()), hr::kOk);
+    ASSERT_FALSE(mapped(libraryPath()));
     ComPtr<Dispatch> grid = bare.CreateObject(kPlovikPropertiesProgId);
     ComPtr<Control> control = grid.As<Control>();
     ASSERT_TRUE(control);
     ComponentLoader::FreeUnusedLibraries();
     EXPECT_TRUE(ComponentLoader::IsLoaded(test::GridLibrary()));
+    EXPECT_TRUE(mapped(libraryPath()));
 
     grid.reset();
     ComponentLoader::FreeUnusedLibraries();
@@ -97,6 +112,28 @@ TEST_F(ComponentLoaderTest, LibraryStaysLoadedWhileAnObjectLives)
     control.reset();
     ComponentLoader::FreeUnusedLibraries();
     EXPECT_FALSE(ComponentLoader::IsLoaded(test::GridLibrary()));
+    EXPECT_FALSE(mapped(libraryPath())) << "the dynamic loader keeps the library although it was let go";
+}
+
+TEST_F(ComponentLoaderTest, UnloadedLibraryLoadsAndWorksAgain)
+{
+    // Each round shows the grid, fills it and edits a row, as the editor does, so
+    // that whatever Qt keeps of a shown widget would pin the library too.
+    for (int round = 1; round <= 2; ++round) {
+        {
+            test::GridHost host;
+            EXPECT_TRUE(mapped(libraryPath())) << round;
+            host.Fill(test::BotProperties());
+            host.ValueBox(7)->setText("45");
+            QApplication::processEvents();
+            EXPECT_EQ(host.Key("Range"), "45") << round;
+            EXPECT_EQ(host.Section("FileData"), (std::vector<std::string>{"ClassType=CreateObject", "ClassIndex=7"}))
+                << round;
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(ComponentLoader::IsLoaded(test::GridLibrary())) << round;
+        EXPECT_FALSE(mapped(libraryPath())) << round;
+    }
 }
 
 TEST_F(ComponentLoaderTest, ControlHandsOutItsWindow)

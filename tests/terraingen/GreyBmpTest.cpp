@@ -1,4 +1,5 @@
 #include "terraingen/modSaveGreyBMP.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -181,13 +182,26 @@ TEST_F(GreyBmpFiles, FailedSaveReportsWhyAndLeavesWhatWasThere)
 
 TEST_F(GreyBmpFiles, ReadOnlyFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
+    // The folder lets the user make and rename files, so only the file's own
+    // permission can stop the save.
+    fs::permissions(dir_, fs::perms::all);
     const auto path = dir_ / "locked.bmp";
     writeAll(path, { 9, 9, 9 });
-    fs::permissions(path, fs::perms::owner_read);
-    EXPECT_EQ(SaveGreyBmp(path, GreyBmpHeader(), pattern()), "Permission denied");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const test::ChildOutcome saved
+        = test::AsUnprivilegedUser([&] { return SaveGreyBmp(path, GreyBmpHeader(), pattern()); });
+    ASSERT_TRUE(saved.ran) << saved.failure;
+    EXPECT_EQ(saved.value, "Permission denied");
     EXPECT_EQ(readAll(path), (std::vector<uint8_t> { 9, 9, 9 }));
+    EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
+
+    // The same user saves a new map beside it.
+    const auto fresh = dir_ / "fresh.bmp";
+    const test::ChildOutcome made
+        = test::AsUnprivilegedUser([&] { return SaveGreyBmp(fresh, GreyBmpHeader(), pattern()); });
+    ASSERT_TRUE(made.ran) << made.failure;
+    EXPECT_EQ(made.value, "1");
+    EXPECT_EQ(readAll(fresh), GreyBmpBytes(GreyBmpHeader(), pattern()));
 }
 
 TEST_F(GreyBmpFiles, TemplateReadsItsFirst1078Bytes)

@@ -1,0 +1,298 @@
+#pragma once
+
+// Runs a part of a test as an ordinary user, so that file permissions bind even
+// when the tests run as root (as they do in CI), where a read-only file or folder
+// would otherwise be written all the same.
+//
+// Run as root, the helpers fork a child that gives up root for good: supplementary
+// groups dropped, then the group, then the user set to nobody/nogroup (65534), and
+// checked before anything else runs. Run as any other user they fork a child that
+// keeps the current user. The parent does the checking: the child only reports.
+//
+// A test process may have threads (Qt starts some), and after a fork only the
+// forking thread exists: a child function sticks to plain system calls and our
+// plain C++ model code, never Qt or gtest assertions. A part that needs Qt runs a
+// program of its own with RunAsUnprivilegedUser instead.
+//
+// Whatever the child is to reach must be reachable by nobody: a test opens up its
+// own temporary folder (chmod), never anything else, and can ask Reaches first.
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace scrivala::test {
+
+inline constexpr uid_t kUnprivilegedUid = 65534; // nobody
+inline constexpr gid_t kUnprivilegedGid = 65534; // nogroup
+
+// True when the helpers really change user, that is when this process is root.
+inline bool DropsPrivileges()
+{
+    return ::geteuid() == 0;
+}
+
+// What came back from a child.
+struct ChildOutcome {
+    bool ran = false; // the function returned, or the program was started and exited
+    std::string value; // what the function returned; the program's standard output and error
+    int exitCode = -1; // the program's exit code
+    std::string failure; // why the child did not run or did not end normally; empty when `ran`
+};
+
+namespace detail {
+
+    // Steps of the drop a child reports when one fails, with the errno.
+    enum class DropStep : int { None, SetGroups, SetGid, SetUid, Verify, Exec };
+
+    inline const char* StepText(DropStep step)
+    {
+        switch (step) {
+        case DropStep::SetGroups:
+            return "setgroups";
+        case DropStep::SetGid:
+            return "setgid(65534)";
+        case DropStep::SetUid:
+            return "setuid(65534)";
+        case DropStep::Verify:
+            return "the child still holds root's ids after the drop";
+        case DropStep::Exec:
+            return "execve";
+        case DropStep::None:
+            break;
+        }
+        return "";
+    }
+
+    // Only async-signal-safe calls: it runs in a child forked from a process that may have threads.
+    inline DropStep DropPrivileges()
+    {
+        if (!DropsPrivileges())
+            return DropStep::None;
+        if (::setgroups(0, nullptr) != 0)
+            return DropStep::SetGroups;
+        if (::setgid(kUnprivilegedGid) != 0)
+            return DropStep::SetGid;
+        if (::setuid(kUnprivilegedUid) != 0)
+            return DropStep::SetUid;
+        gid_t groups[1];
+        if (::getuid() != kUnprivilegedUid || ::geteuid() != kUnprivilegedUid || ::getgid() != kUnprivilegedGid
+            || ::getegid() != kUnprivilegedGid || ::getgroups(1, groups) != 0 || ::setuid(0) == 0)
+            return DropStep::Verify;
+        return DropStep::None;
+    }
+
+    inline void WriteAll(int fd, const void* data, std::size_t size)
+    {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::write(fd, p, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            p += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+
+    inline std::string ReadAll(int fd)
+    {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return text;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    // A child's report of a failed step: the step and its errno.
+    struct StepReport {
+        DropStep step = DropStep::None;
+        int error = 0;
+    };
+
+    inline std::string Describe(const StepReport& report)
+    {
+        std::string text = report.step == DropStep::Exec ? std::string("the child could not start the program: execve")
+                                                         : std::string("the child could not run as nobody: ")
+                + StepText(report.step);
+        if (report.error != 0)
+            text += std::string(": ") + std::strerror(report.error);
+        return text;
+    }
+
+    // Waits for the child; the text of an abnormal end, or empty with its exit code.
+    inline std::string Reap(pid_t pid, int& exitCode)
+    {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0)
+            if (errno != EINTR)
+                return std::string("waitpid: ") + std::strerror(errno);
+        if (WIFSIGNALED(status))
+            return "the child died of signal " + std::to_string(WTERMSIG(status));
+        exitCode = WEXITSTATUS(status);
+        return {};
+    }
+
+} // namespace detail
+
+// Runs `fn` in a child process as nobody (or as the current user when not root)
+// and hands back what it returned. `fn` reports through its result; the parent
+// asserts. A thrown exception comes back as a failure.
+inline ChildOutcome AsUnprivilegedUser(const std::function<std::string()>& fn)
+{
+    ChildOutcome outcome;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        outcome.failure = std::string("pipe: ") + std::strerror(errno);
+        return outcome;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        outcome.failure = std::string("fork: ") + std::strerror(errno);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return outcome;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        // The first byte tells a value ('V') from a failure ('F').
+        const detail::DropStep step = detail::DropPrivileges();
+        std::string report;
+        if (step != detail::DropStep::None) {
+            report = "F" + detail::Describe({step, errno});
+        } else {
+            try {
+                report = "V" + fn();
+            } catch (const std::exception& e) {
+                report = std::string("Fthe child's function threw: ") + e.what();
+            } catch (...) {
+                report = "Fthe child's function threw";
+            }
+        }
+        detail::WriteAll(fds[1], report.data(), report.size());
+        // No exit handlers, no leak check, no flushing of the parent's buffers twice.
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    const std::string report = detail::ReadAll(fds[0]);
+    ::close(fds[0]);
+    int exitCode = -1;
+    outcome.failure = detail::Reap(pid, exitCode);
+    if (!outcome.failure.empty())
+        return outcome;
+    if (report.empty()) {
+        outcome.failure = "the child ended without a report";
+    } else if (report[0] == 'V') {
+        outcome.ran = true;
+        outcome.value = report.substr(1);
+    } else {
+        outcome.failure = report.substr(1);
+    }
+    return outcome;
+}
+
+// Runs `program` with `args` (argv[1] on) and exactly the environment `env`
+// ("NAME=value" each) as nobody, or as the current user when not root. `value`
+// holds what it wrote to standard output and error, `exitCode` its exit code.
+inline ChildOutcome RunAsUnprivilegedUser(
+    const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    ChildOutcome outcome;
+    // Everything the child needs is made before the fork.
+    std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : env)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+
+    int output[2];
+    int errors[2]; // closed by a successful exec, so an empty read means the program started
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        outcome.failure = std::string("pipe: ") + std::strerror(errno);
+        return outcome;
+    }
+    if (::pipe2(errors, O_CLOEXEC) != 0) {
+        outcome.failure = std::string("pipe: ") + std::strerror(errno);
+        ::close(output[0]);
+        ::close(output[1]);
+        return outcome;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        outcome.failure = std::string("fork: ") + std::strerror(errno);
+        for (int fd : { output[0], output[1], errors[0], errors[1] })
+            ::close(fd);
+        return outcome;
+    }
+    if (pid == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(output[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0)
+            ::dup2(null, STDIN_FILENO);
+        detail::StepReport report { detail::DropPrivileges(), errno };
+        if (report.step == detail::DropStep::None) {
+            ::execve(program.c_str(), argv.data(), envp.data());
+            report = { detail::DropStep::Exec, errno };
+        }
+        detail::WriteAll(errors[1], &report, sizeof report);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    outcome.value = detail::ReadAll(output[0]);
+    ::close(output[0]);
+    const std::string report = detail::ReadAll(errors[0]);
+    ::close(errors[0]);
+    const std::string reaped = detail::Reap(pid, outcome.exitCode);
+    if (report.size() == sizeof(detail::StepReport)) {
+        detail::StepReport step;
+        std::memcpy(&step, report.data(), sizeof step);
+        outcome.failure = detail::Describe(step);
+        if (step.step == detail::DropStep::Exec)
+            outcome.failure += " of " + program;
+    } else if (!reaped.empty()) {
+        outcome.failure = reaped;
+    } else {
+        outcome.ran = true;
+    }
+    return outcome;
+}
+
+// Empty when the unprivileged user can reach `path` with `mode` (access() bits:
+// F_OK, R_OK, X_OK...), else a sentence saying it cannot and why, for a test to
+// fail with rather than pass for the wrong reason.
+inline std::string Reaches(const std::string& path, int mode = F_OK)
+{
+    const ChildOutcome outcome = AsUnprivilegedUser([&] {
+        return ::access(path.c_str(), mode) == 0 ? std::string() : std::string(std::strerror(errno));
+    });
+    if (!outcome.ran)
+        return outcome.failure;
+    if (outcome.value.empty())
+        return {};
+    return "the unprivileged user (uid " + std::to_string(DropsPrivileges() ? kUnprivilegedUid : ::getuid())
+        + ") cannot reach " + path + ": " + outcome.value
+        + " (every folder on its way must be searchable by others)";
+}
+
+} // namespace scrivala::test
