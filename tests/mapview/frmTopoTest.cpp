@@ -17,7 +17,9 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
