@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace scrivala {
 
 namespace {
@@ -25,6 +27,8 @@ constexpr int kInsideWidth = 2415;
 constexpr int kInsideHeight = 3165;
 // Red 192, green 0, blue 0.
 constexpr uint32_t kGuideColor = 0x0000C0;
+// Between the zoom caption and its text box.
+constexpr int kCaptionGap = 2;
 
 } // namespace
 
@@ -52,6 +56,19 @@ frmMiniMap::frmMiniMap(QWidget* parent)
     Label1->setGeometry(TwipsRect(0, 45, 495, 255));
     txtZoom = new QLineEdit(Frame1);
     txtZoom->setGeometry(TwipsRect(480, 0, 1215, 285));
+    FitZoomCaption();
+}
+
+// The design leaves the caption less room than the window's font needs: the label
+// grows to its caption and the text box starts after it, keeping within the frame.
+void frmMiniMap::FitZoomCaption()
+{
+    const int needed = Label1->sizeHint().width();
+    if (Label1->width() < needed)
+        Label1->resize(needed, Label1->height());
+    const int left = std::max(txtZoom->x(), Label1->geometry().right() + 1 + kCaptionGap);
+    const int right = std::min(left + txtZoom->width() - 1, Frame1->width() - 1);
+    txtZoom->setGeometry(left, txtZoom->y(), right - left + 1, txtZoom->height());
 }
 
 frmMiniMap::~frmMiniMap() = default;

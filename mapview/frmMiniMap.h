@@ -53,6 +53,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FitZoomCaption();
 };
 
 } // namespace scrivala

@@ -24,6 +24,7 @@
 #include "shell/modUserSettings.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -44,6 +45,17 @@ constexpr int kMinimumOuterWidth = 4770;
 constexpr int kMinimumOuterHeight = 1635;
 constexpr int kStatusBarHeight = 285;
 constexpr int kStatusPanelWidth = 1440;
+// The zoom buttons, at the left end of the bottom strip.
+QRect zoomInGeometry()
+{
+    return TwipsRect(3450, 5505, 135, 135);
+}
+QRect zoomOutGeometry()
+{
+    return TwipsRect(3450, 5625, 135, 135);
+}
+// Between a status panel and the zoom buttons beside it.
+constexpr int kPanelGap = 2;
 
 const char* const kScratchPicture = "Construct.bmp";
 
@@ -100,6 +112,32 @@ PictureBox* zoomButton(QWidget* parent, const QRect& geometry, bool plus)
     return button;
 }
 
+// The widest a text of this shape can be in the font, each '9' standing for any digit.
+int widestText(const QFontMetrics& metrics, const char* shape)
+{
+    QChar widest(u'0');
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    const QString text = QString::fromLatin1(shape).replace(QLatin1Char('9'), widest);
+    // Laid out in a box, the text's width is rounded up to whole pixels.
+    return std::max(metrics.horizontalAdvance(text),
+        metrics.boundingRect(QRect(0, 0, 1000, 100), Qt::AlignLeft, text).width());
+}
+
+// The zoom text has at most 7 significant digits and takes the exponent form from
+// 10 million pixels per metre on; zooming in has no upper bound. Either decimal
+// separator, as the user's settings may give either.
+int widestZoomText(const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const char* shape : { "Zoom: 9.999999E+99p/1m", "Zoom: 9,999999E+99p/1m", "Zoom: 99999.99p/1m",
+             "Zoom: 99999,99p/1m" })
+        widest = std::max(widest, widestText(metrics, shape));
+    return widest;
+}
+
 ShapeControl* shape(QWidget* parent, ShapeControl::Kind kind, const QRect& geometry, uint32_t color, bool visible)
 {
     auto* mark = new ShapeControl(parent, kind);
@@ -136,6 +174,8 @@ void frmTopo::Load()
         outer->resize(outer->sizeHint());
     CreateControls();
     loaded_ = true;
+    // The controls start at their design geometry, whatever size the window has.
+    layoutPending_ = true;
     Form_Load();
 }
 
@@ -149,9 +189,10 @@ void frmTopo::Show()
     show();
 }
 
-// The controls with their design geometry; later ones lie over earlier ones, so
-// the zoom buttons and the scroll bar stay above the status bar they share the
-// bottom strip with.
+// The controls with their design geometry; later ones lie over earlier ones. The
+// status bar lies over the horizontal scroll bar, which has no work to do, so that
+// its panels have the strip to themselves; the zoom buttons lie over the status
+// bar between its two panels.
 void frmTopo::CreateControls()
 {
     picMap = new PictureBox(this);
@@ -174,21 +215,26 @@ void frmTopo::CreateControls()
     // Holds the loaded height map for its pixel colours; nobody works with it on screen.
     picTopo = new PictureBox(this);
     picTopo->setGeometry(TwipsRect(7800, 600, 720, 630));
+    // Sized to each map, so that FastTopo covers the whole picture, not the
+    // corner the design size would leave it.
+    picTopo->AutoSize(true);
     picTopo->setVisible(false);
+
+    scrHoriz = new QScrollBar(Qt::Horizontal, this);
+    scrHoriz->setGeometry(TwipsRect(3660, 5520, 3690, 255));
 
     stbTopoMain = new StatusBarControl(this, 2, TwipsToPixels(kStatusPanelWidth));
     stbTopoMain->PanelText(1, "Coordinates");
     stbTopoMain->PanelText(2, "Zoom: ");
     stbTopoMain->PanelToolTipText(2, "Zoom Factor");
+    LayOutStatusPanels();
     AlignStatusBar();
 
     scrVert = new QScrollBar(Qt::Vertical, this);
     scrVert->setGeometry(TwipsRect(7350, -15, 255, 5520));
-    scrHoriz = new QScrollBar(Qt::Horizontal, this);
-    scrHoriz->setGeometry(TwipsRect(3660, 5520, 3690, 255));
 
-    picZoomIn = zoomButton(this, TwipsRect(3450, 5505, 135, 135), true);
-    picZoomOut = zoomButton(this, TwipsRect(3450, 5625, 135, 135), false);
+    picZoomIn = zoomButton(this, zoomInGeometry(), true);
+    picZoomOut = zoomButton(this, zoomOutGeometry(), false);
 
     connect(picMap, &PictureBox::Click, this, &frmTopo::picMap_Click);
     connect(picMap, &PictureBox::KeyPress, this, &frmTopo::picMap_KeyPress);
@@ -240,6 +286,7 @@ void frmTopo::Form_Resize()
     QWidget* outer = OuterWindow();
     if (outer->isMinimized())
         return;
+    layoutPending_ = false;
 
     // A maximised window cannot be sized; the layout below still runs.
     if (!outer->isMaximized()) {
@@ -374,6 +421,8 @@ void frmTopo::picTopo_Change()
 {
     if (!loaded_)
         return;
+    // The new picture has memory of its own; the old binding points into the one replaced.
+    FastTopo.SetToPicBox(PicBoxOf(*picTopo));
     MapInfo.Reset();
     for (int x = 0; x < kMapCells; ++x) {
         for (int y = 0; y < kMapCells; ++y)
@@ -606,6 +655,19 @@ void frmTopo::ReloadMapImage()
     picMap->Picture(reloaded);
 }
 
+// The read-out has all the room left of the zoom buttons; the zoom panel starts
+// right of them and is as wide as the longest zoom text.
+void frmTopo::LayOutStatusPanels()
+{
+    const QRect buttons = zoomInGeometry() | zoomOutGeometry();
+    const int readOutLeft = stbTopoMain->PanelLeft(1);
+    stbTopoMain->PanelWidth(1, buttons.left() - kPanelGap - readOutLeft);
+
+    stbTopoMain->PanelLeft(2, buttons.right() + 1 + kPanelGap);
+    const int frame = stbTopoMain->PanelWidth(2) - stbTopoMain->PanelTextWidth(2);
+    stbTopoMain->PanelWidth(2, frame + widestZoomText(QFontMetrics(stbTopoMain->font())));
+}
+
 void frmTopo::AlignStatusBar()
 {
     const int height = TwipsToPixels(kStatusBarHeight);
@@ -626,6 +688,14 @@ void frmTopo::resizeEvent(QResizeEvent* event)
         return;
     AlignStatusBar();
     Form_Resize();
+}
+
+// A window shown again after a load has the size it had, so no resize lays it out.
+void frmTopo::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (loaded_ && layoutPending_)
+        Form_Resize();
 }
 
 void frmTopo::closeEvent(QCloseEvent* event)

@@ -94,12 +94,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void CreateControls();
     void UnloadControls();
+    void LayOutStatusPanels();
     void AlignStatusBar();
     // Gives picMap, as its picture, its own image at its present size, by way of
     // "Construct.bmp" in the current folder.
@@ -123,6 +125,8 @@ private:
     void ShowInGrid(int16_t index);
 
     bool loaded_ = false;
+    // Loaded, and not laid out since: the first showing lays the window out.
+    bool layoutPending_ = false;
     // The last left press found the object list full and placed nothing, so its
     // release has no new object to turn.
     bool placementRefused_ = false;

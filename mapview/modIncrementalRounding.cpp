@@ -6,7 +6,9 @@ namespace scrivala {
 
 double IncrementalRound(double value, double increment)
 {
-    if (increment == 0)
+    // No multiples to snap to: 0 would divide by zero, and an infinite or NaN
+    // increment would make every result NaN.
+    if (increment == 0 || !std::isfinite(increment))
         return value;
 
     if (increment <= 0.5) {

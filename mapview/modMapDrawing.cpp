@@ -157,8 +157,9 @@ void DrawGrid(
 {
     const double m = MapInfo.Multiplyer();
     const double step = m / 5 * GridSpace;
-    // Tested first, so that a spacing of 0 or below never reaches the grid rounding.
-    if (!(step >= 4))
+    // Tested first, so that a spacing of 0 or below never reaches the grid rounding;
+    // an infinite spacing has no lines to draw.
+    if (!(step >= 4) || std::isinf(step))
         return;
 
     // The first grid line at or next to each edge; y is snapped before its sign

@@ -48,6 +48,7 @@ PictureBox::PictureBox(QWidget* parent)
 void PictureBox::Picture(const QImage& picture)
 {
     picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_BGR888);
+    FitPicture();
     update();
     emit Change();
 }
@@ -74,10 +75,23 @@ void PictureBox::BackColor(uint32_t color)
     update();
 }
 
+void PictureBox::AutoSize(bool on)
+{
+    autoSize_ = on;
+    FitPicture();
+}
+
 void PictureBox::BorderStyle(int16_t style)
 {
     borderStyle_ = style;
+    FitPicture();
     update();
+}
+
+void PictureBox::FitPicture()
+{
+    if (autoSize_ && !picture_.isNull())
+        resize(picture_.width() + 2 * border(), picture_.height() + 2 * border());
 }
 
 int PictureBox::ScaleWidth() const

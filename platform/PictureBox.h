@@ -35,6 +35,11 @@ public:
     uint32_t BackColor() const { return backColor_; }
     void BackColor(uint32_t color);
 
+    // On: the box takes the size of every picture it is given (with its border),
+    // before it reports the change. A box without a picture keeps its size.
+    bool AutoSize() const { return autoSize_; }
+    void AutoSize(bool on);
+
     // 0: no border; 1: a fixed single border one pixel wide.
     int16_t BorderStyle() const { return borderStyle_; }
     void BorderStyle(int16_t style);
@@ -76,10 +81,12 @@ protected:
 
 private:
     int border() const { return borderStyle_ == 1 ? 1 : 0; }
+    void FitPicture();
 
     QImage picture_;
     uint32_t backColor_ = 0xFFFFFF;
     int16_t borderStyle_ = 0;
+    bool autoSize_ = false;
     bool pressedLeft_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/ShapeControl.h"
 #include "tests/mapview/MapWindowFixture.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,13 +99,27 @@ TEST_F(MiniMapTest, ControlsLieWhereTheWindowWasDesigned)
     EXPECT_EQ(mini.picMiniMap->geometry(), QRect(0, 0, 161, 161));
     EXPECT_EQ(mini.sdrZoom->geometry(), QRect(0, 160, 161, 15));
     EXPECT_EQ(mini.Frame1->geometry(), QRect(24, 184, 121, 25));
-    EXPECT_EQ(mini.Label1->geometry(), QRect(0, 3, 33, 17));
-    EXPECT_EQ(mini.txtZoom->geometry(), QRect(32, 0, 81, 19));
+    EXPECT_EQ(mini.Label1->pos(), QPoint(0, 3));
+    EXPECT_EQ(mini.Label1->height(), 17);
+    EXPECT_EQ(mini.txtZoom->y(), 0);
+    EXPECT_EQ(mini.txtZoom->height(), 19);
     EXPECT_EQ(mini.Label1->text(), "Zoom:");
     EXPECT_EQ(mini.sdrZoom->minimum(), 0);
     EXPECT_EQ(mini.sdrZoom->maximum(), 50);
     EXPECT_EQ(mini.shpGuide->parentWidget(), mini.picMiniMap);
     EXPECT_EQ(mini.shpGuide->BorderColor(), 0x0000C0u);
+}
+
+// The design gives the caption less room than its font needs; the text box
+// makes way for it and stays within the frame.
+TEST_F(MiniMapTest, TheZoomCaptionShowsWhole)
+{
+    const frmMiniMap& mini = Mini();
+    const QLabel& caption = *mini.Label1;
+    EXPECT_GE(caption.contentsRect().width(), QFontMetrics(caption.font()).horizontalAdvance(caption.text()));
+    EXPECT_GE(caption.width(), caption.sizeHint().width());
+    EXPECT_FALSE(caption.geometry().intersects(mini.txtZoom->geometry()));
+    EXPECT_TRUE(QRect(QPoint(0, 0), mini.Frame1->size()).contains(mini.txtZoom->geometry()));
 }
 
 TEST_F(MiniMapTest, AReleaseRecentresTheMapWindowOnTheCellAsFarAsTheMapReaches)

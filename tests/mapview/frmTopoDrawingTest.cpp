@@ -35,6 +35,7 @@ protected:
     static void LoadMap(const QImage& image) { Topo().picTopo->Picture(image); }
 
     static frmMiniMap& Mini() { return Forms::MiniMap(); }
+    static QMdiSubWindow& Frame() { return *qobject_cast<QMdiSubWindow*>(Topo().parentWidget()); }
 };
 
 TEST_F(MapDrawing, BeforeAnyMapTheVisibleCellsAreBlack)
@@ -69,6 +70,44 @@ TEST_F(MapDrawing, AWideBoxIsWhiteBeyondTheMapAndASmallPictureLeavesWhiteCells)
     EXPECT_EQ(Map().Point(250, 10), kMapWhite); // column 100
     EXPECT_EQ(Map().Point(403, 0), kMapWhite);
     EXPECT_EQ(Map().Point(0, 449), kMapWhite);
+}
+
+// FastTopo lies over the picture picTopo holds, the whole of it and nothing
+// beyond: after each picture change, and after a Load Map into a window shown again.
+TEST_F(MapDrawing, FastTopoCoversEachNewPictureOfPicTopo)
+{
+    frmTopo& topo = Topo();
+    const auto covers = [&topo](int width, int height) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const PictureBox& box = *topo.picTopo;
+        ASSERT_EQ(box.Picture().size(), QSize(width, height));
+        for (const QPoint at : { QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, height - 1),
+                 QPoint(width - 1, height - 1), QPoint(width / 2, height / 3) }) {
+            const auto x = static_cast<int16_t>(at.x());
+            const auto y = static_cast<int16_t>(at.y());
+            EXPECT_EQ(topo.FastTopo.FPoint(x, y), CellColour(at.x(), at.y())) << at.x() << "," << at.y();
+        }
+        EXPECT_EQ(topo.FastTopo.FPoint(static_cast<int16_t>(width), 0), 0);
+        EXPECT_EQ(topo.FastTopo.FPoint(0, static_cast<int16_t>(height)), 0);
+        // The surface addresses the picture's own memory, not a copy of it.
+        topo.FastTopo.FPset(1, 2, 0x123456);
+        EXPECT_EQ(box.Point(1, 2), 0x123456);
+    };
+
+    EXPECT_EQ(topo.FastTopo.FPoint(0, 0), 0);
+    LoadMap(HeightMap(161, 161));
+    covers(161, 161);
+    LoadMap(HeightMap(100, 120));
+    covers(100, 120);
+
+    Frame().close();
+    Forms::Main().mnuShowmap_Click();
+    EXPECT_EQ(topo.FastTopo.FPoint(0, 0), 0);
+    const std::string file = current.File("valley.bmp");
+    ASSERT_TRUE(HeightMap(161, 161).save(QString::fromStdString(file), "BMP"));
+    dialogs.files.push_back(file);
+    Forms::Main().mnuLoadMapBMP_Click();
+    covers(161, 161);
 }
 
 TEST_F(MapDrawing, ZoomButtonsChangeTheZoomByTheZoomStep)

@@ -1,17 +1,28 @@
 #include "mapview/frmTopo.h"
 
+#include "mapview/modMapMouse.h"
+
 #include "platform/LineControl.h"
+#include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/ShapeControl.h"
 #include "platform/StatusBarControl.h"
+#include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "tests/support/EditorFixture.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace scrivala {
 namespace {
@@ -29,6 +40,33 @@ protected:
 
     static QImage Scratch() { return QImage(QStringLiteral("Construct.bmp"), "BMP"); }
 };
+
+// The text with each digit made the font's widest one, so that its width holds
+// for every number of that shape.
+int WidestWidth(const QFontMetrics& metrics, const std::string& text)
+{
+    QChar widest(u'0');
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    QString shaped = QString::fromStdString(text);
+    for (QChar& c : shaped) {
+        if (c.isDigit())
+            c = widest;
+    }
+    // Laid out in a box, the width is rounded up to whole pixels.
+    return std::max(metrics.horizontalAdvance(shaped),
+        metrics.boundingRect(QRect(0, 0, 1000, 100), Qt::AlignLeft, shaped).width());
+}
+
+int WidestOf(const QFontMetrics& metrics, const std::vector<std::string>& texts)
+{
+    int widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, WidestWidth(metrics, text));
+    return widest;
+}
 
 TEST_F(MapWindow, ControlsStartAtTheirDesignGeometry)
 {
@@ -231,6 +269,104 @@ TEST_F(MapWindow, ClosedAndShownAgainStartsFromTheDesignState)
 
     topo.FastMap.FPset(2, 2, 0xFF);
     EXPECT_EQ(topo.picMap->Point(2, 2), 0xFF);
+}
+
+// Showing the window again lays it out as its first showing did, whether or not
+// its size changed while it was closed.
+TEST_F(MapWindow, ShownAgainIsLaidOutForItsSize)
+{
+    Main();
+    frmTopo& topo = Forms::Topo();
+    for (const QSize before : { QSize(611, 387), QSize(600, 400) }) {
+        SCOPED_TRACE(testing::Message() << "closed at " << before.width() << " x " << before.height());
+        SetInside(before.width(), before.height());
+        Frame().close();
+        std::filesystem::remove("Construct.bmp");
+
+        Forms::Main().mnuShowmap_Click();
+        QApplication::processEvents();
+
+        ASSERT_EQ(topo.size(), QSize(611, 387));
+        EXPECT_EQ(topo.picMap->geometry(), QRect(0, 0, 593, 369));
+        EXPECT_EQ(topo.scrVert->geometry(), QRect(594, -1, 17, 371));
+        EXPECT_EQ(topo.scrHoriz->geometry(), QRect(244, 370, 374, 17));
+        EXPECT_EQ(topo.picZoomIn->y(), 370);
+        EXPECT_EQ(topo.picZoomOut->y(), 378);
+        EXPECT_EQ(Scratch().size(), QSize(593, 369));
+        EXPECT_EQ(topo.picMap->Picture().size(), QSize(593, 369));
+
+        // A redraw reaches the far corner of the box, not only the design-sized part.
+        topo.TopoColors = {};
+        topo.picZoomIn_Click();
+        EXPECT_EQ(topo.picMap->Point(592, 368), 0);
+    }
+}
+
+// At the design size the read-out and the zoom panel show their longest texts
+// whole, in the status bar's font, and nothing lies over them.
+TEST_F(MapWindow, StatusPanelsHoldTheirLongestTexts)
+{
+    Main();
+    frmTopo& topo = Forms::Topo();
+    ASSERT_EQ(topo.size(), QSize(611, 387));
+    ASSERT_EQ(topo.picMap->size(), QSize(593, 369));
+    const StatusBarControl& bar = *topo.stbTopoMain;
+    const QFontMetrics metrics(bar.font());
+
+    // Zooming out stops at 0.5 pixels a cell; zooming in has no bound. The zoom
+    // has two decimals at most and, as a 32-bit value, 7 digits at most.
+    std::vector<std::string> zooms;
+    clsMapInfo view;
+    for (double multiplyer = 0.5; multiplyer < 5.0 * FLT_MAX; multiplyer *= 10) {
+        for (const double digits : { 1.0, 1.2345678 }) {
+            view.Multiplyer(multiplyer * digits);
+            for (const char point : { '.', ',' })
+                zooms.push_back("Zoom: " + ZoomText(view.Zoom(), point));
+        }
+    }
+    ASSERT_EQ(zooms[0], "Zoom: 0.1p/1m");
+    ASSERT_EQ(zooms[9 * 4 + 2], "Zoom: 1.234568E+08p/1m");
+
+    // The pointer lies on the map box; the view shows cells from 0 to 160 on, at
+    // 0.5 pixels a cell or more, so a cell lies between 0 and 160 + 593 / 0.5
+    // across and 160 + 369 / 0.5 down. Metres come with two decimals.
+    const double lastColumn = 160 + 593 / 0.5;
+    const double lastRow = 160 + 369 / 0.5;
+    std::vector<std::string> readOuts;
+    for (const char point : { '.', ',' }) {
+        const auto text = [point](double v) { return DecimalText(v, 15, point); };
+        const std::vector<std::string> xs = { text(-399.99), text(lastColumn * 5 - 400 - 0.01) };
+        const std::vector<std::string> ys = { text(-(lastRow * 5 - 400 - 0.01)), text(399.99) };
+        for (const std::string& x : xs) {
+            for (const std::string& y : ys) {
+                readOuts.push_back("(" + x + ";" + y + ")");
+                readOuts.push_back("(" + x + ";" + y + ") [" + text(std::floor(lastColumn - 0.01)) + ";"
+                    + text(std::floor(lastRow - 0.01)) + "]");
+            }
+        }
+    }
+    ASSERT_EQ(readOuts[1], "(-399.99;-4089.99) [1345;897]");
+
+    const struct {
+        int panel;
+        std::vector<std::string> texts;
+    } panels[] = { { 1, readOuts }, { 2, zooms } };
+    const QRect buttons = topo.picZoomIn->geometry() | topo.picZoomOut->geometry();
+    for (const auto& p : panels) {
+        SCOPED_TRACE(testing::Message() << "panel " << p.panel);
+        EXPECT_GE(bar.PanelTextWidth(p.panel), WidestOf(metrics, p.texts));
+
+        // Wholly inside the window and clear of the zoom buttons, with the panel on
+        // top wherever it lies.
+        const QRect panel(bar.mapTo(&topo, QPoint(bar.PanelLeft(p.panel), 2)),
+            QSize(bar.PanelWidth(p.panel), bar.height() - 4));
+        EXPECT_TRUE(topo.rect().contains(panel));
+        EXPECT_FALSE(panel.intersects(buttons));
+        for (const QPoint at : { panel.topLeft(), panel.center(), panel.bottomRight() })
+            EXPECT_TRUE(qobject_cast<QLabel*>(topo.childAt(at))) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(topo.childAt(topo.picZoomIn->geometry().center()), topo.picZoomIn);
+    EXPECT_EQ(topo.childAt(topo.picZoomOut->geometry().center()), topo.picZoomOut);
 }
 
 TEST_F(MapWindow, OtherKeysAndClicksChangeNothing)

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace scrivala {
 namespace {
 
 TEST(modIncrementalRounding, SnapsToTheIncrementHalvesGoingUp)
 {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double value, increment, result;
     } cases[] = {
@@ -33,6 +37,11 @@ TEST(modIncrementalRounding, SnapsToTheIncrementHalvesGoingUp)
         {37.5, 5, 40},
         {-349.8, 10, -350},
         {0.75, 0.6, 0.6},
+        // An increment without multiples leaves the value unsnapped, as 0 does.
+        {12.34, inf, 12.34},
+        {-349.8, -inf, -349.8},
+        {2.3, nan, 2.3},
+        {-0.3, -nan, -0.3},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(IncrementalRound(c.value, c.increment), c.result) << c.value << " by " << c.increment;

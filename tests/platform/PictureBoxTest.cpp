@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace scrivala {
 namespace {
 
@@ -150,6 +152,32 @@ TEST(PictureBox, MouseEventsCarryButtonShiftAndBoxPixels)
     };
     EXPECT_EQ(events, expected);
     EXPECT_EQ(clicks, 1);
+}
+
+// The box has its picture's size, border included, by the time it reports the change.
+TEST(PictureBox, AutoSizeFitsTheBoxToEachPicture)
+{
+    PictureBox box;
+    box.setGeometry(3, 4, 48, 42);
+    box.AutoSize(true);
+    EXPECT_EQ(box.size(), QSize(48, 42));
+
+    std::vector<QSize> seen;
+    QObject::connect(&box, &PictureBox::Change, [&] { seen.push_back(QSize(box.ScaleWidth(), box.ScaleHeight())); });
+    box.Picture(Filled(161, 161, Qt::gray));
+    EXPECT_EQ(box.geometry(), QRect(3, 4, 161, 161));
+    box.Picture(Filled(20, 10, Qt::gray));
+    EXPECT_EQ(box.size(), QSize(20, 10));
+    box.BorderStyle(1);
+    EXPECT_EQ(box.size(), QSize(22, 12));
+    box.Picture(QImage());
+    EXPECT_EQ(box.size(), QSize(22, 12));
+    EXPECT_EQ(seen, (std::vector<QSize> { QSize(161, 161), QSize(20, 10), QSize(20, 10) }));
+
+    PictureBox fixed;
+    fixed.resize(48, 42);
+    fixed.Picture(Filled(161, 161, Qt::gray));
+    EXPECT_EQ(fixed.size(), QSize(48, 42));
 }
 
 } // namespace
