@@ -221,7 +221,7 @@ TEST_F(FeedbackServerTest, StoresMergedMessagesSplitWhereOnlyOneWayFitsAndAsThey
     notSplit.split = false;
     notSplit.unsplit = messagesFrom(droid, 3);
     EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{whole(plain), notSplit}));
-    EXPECT_TRUE(server_.Log().contains(QStringLiteral("messages not split")));
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("messages not split"))) << server_.Log().toStdString();
     EXPECT_FALSE(server_.Log().contains(QStringLiteral("closed before")));
 }
 
@@ -285,7 +285,7 @@ TEST_F(FeedbackServerTest, StoresAMessageOverTheLimitCutAndMarkedAndSurvivesAFlo
     cut.fields.text.resize(1000);
     cut.cut = true;
     EXPECT_EQ(byName["too long"], cut);
-    EXPECT_TRUE(server_.Log().contains(QStringLiteral("cut at 1000 bytes")));
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("cut at 1000 bytes"))) << server_.Log().toStdString();
 }
 
 TEST_F(FeedbackServerTest, MarksARequestWhoseClientResetInTheLastMessageAsPossiblyCut)
@@ -313,7 +313,7 @@ TEST_F(FeedbackServerTest, MarksARequestWhoseClientResetInTheLastMessageAsPossib
     possiblyCut.possiblyCut = true;
     EXPECT_EQ(byName["Ann"], possiblyCut);
     EXPECT_EQ(byName["closes cleanly"], whole(feedback("closes cleanly")));
-    EXPECT_TRUE(server_.Log().contains(QStringLiteral("connection reset, possibly cut")));
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("connection reset, possibly cut"))) << server_.Log().toStdString();
 }
 
 TEST_F(FeedbackServerTest, DropsSilentAndTricklingClientsAndServesOthers)
