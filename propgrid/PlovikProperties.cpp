@@ -10,6 +10,7 @@
 #include "scene/INI.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,11 @@
 namespace scrivala {
 
 namespace {
+
+// The name column of the editor's grid is 86 pixels wide; at this size the
+// longest row name the editor gives it, "Magnify Damage", stands whole in its box
+// (the 10-pixel dialog font cuts it), and the text still reads.
+constexpr int kBoxFontPixels = 9;
 
 int px(double twips)
 {
@@ -63,6 +69,10 @@ void writeColor(PropertyBag& bag, std::string_view name, uint32_t color)
 PlovikProperties::PlovikProperties(QWidget* parent)
     : QWidget(parent)
 {
+    QFont boxFont = font();
+    boxFont.setPixelSize(kBoxFontPixels);
+    setFont(boxFont);
+
     // Design geometry in twips; the first resize lays the columns out for the real width.
     fraPropNames = new QFrame(this);
     fraPropNames->setObjectName(QStringLiteral("fraPropNames"));

@@ -526,10 +526,12 @@ TEST(PlovikProperties, FilledBoxesShowTheirTextFromTheFirstCharacter)
     auto bot = BotProperties();
     bot[14].value = "-difficulty hard -respawn never -loadout heavy";
     bot[16].value = "a_rather_long_script_name_for_bot_one.txt";
+    // The editor's own names fit their boxes; a host may load longer ones.
+    bot[9].name = "Magnify Damage At Long Range";
+    bot[10].name = "Proxy Activate After A Delay";
     host.Fill(bot);
 
-    // "Magnify Damage", "Proxy Activate", "Command Line" and two long values.
-    for (QLineEdit* box : {host.NameBox(9), host.NameBox(10), host.NameBox(14), host.ValueBox(14), host.ValueBox(16)}) {
+    for (QLineEdit* box : {host.NameBox(9), host.NameBox(10), host.ValueBox(14), host.ValueBox(16)}) {
         SCOPED_TRACE(box->text().toStdString());
         ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 4)
             << "a text wider than its box";
@@ -540,7 +542,7 @@ TEST(PlovikProperties, FilledBoxesShowTheirTextFromTheFirstCharacter)
     test::SaveScreenshot(host.grid->grab().toImage(), "grid-bot.png");
     // Rows shown again by the scroll bar start at the front too.
     host.ScrollBar()->setValue(5);
-    EXPECT_EQ(host.Name(4), "Magnify Damage");
+    EXPECT_EQ(host.Name(4), "Magnify Damage At Long Range");
     EXPECT_EQ(host.NameBox(4)->cursorPosition(), 0);
     EXPECT_EQ(host.ValueBox(11)->cursorPosition(), 0);
 }
