@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -366,8 +366,8 @@ TEST_F(ProfileFileOnDisk, SharedFilesKeepOwnerGroupModeAndLinks)
     } cases[] = {
         { "another user's group-writable file", 0777, 0, 0, kOtherUid, kSharedGid, 0664, true },
         { "a file of root that everyone may write", 0777, 0, 0, 0, 0, 0666, true },
-        { "another user's file in a sticky folder of another user", 01777, kOtherUid, kOtherGid, kOtherUid,
-            kSharedGid, 0664, true },
+        { "another user's file in a sticky folder of another user", 01777, kOtherUid, kOtherGid, kOtherUid, kSharedGid,
+            0664, true },
         { "root's file in a sticky folder of another user", 01777, kOtherUid, kOtherGid, 0, 0, 0666, true },
         { "the user's own file in a folder the user may not write", 0755, 0, 0, kNobody, kNogroup, 0644, true },
         { "the user's own file with a second name", 0777, 0, 0, kNobody, kNogroup, 0644, true, SecondName },
@@ -481,8 +481,8 @@ TEST_F(ProfileFileOnDisk, WritesThatDoNotHappenOpenNothingForWriting)
     ASSERT_GE(inotify, 0) << std::strerror(errno);
     const int writable = ::inotify_add_watch(inotify, path.c_str(), IN_ALL_EVENTS);
     const int readOnly = ::inotify_add_watch(inotify, locked.c_str(), IN_ALL_EVENTS);
-    const int inFolder = ::inotify_add_watch(
-        inotify, folder.Path().c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    const int inFolder
+        = ::inotify_add_watch(inotify, folder.Path().c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
     ASSERT_TRUE(writable >= 0 && readOnly >= 0 && inFolder >= 0) << std::strerror(errno);
 
     // Writes the file may take but that change nothing or cannot be held.
