@@ -1,17 +1,10 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/ProfileText.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteAccess.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <filesystem>
-#include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace scrivala {
 
@@ -22,138 +15,14 @@ enum class FileState { Missing, Loaded, Unreadable };
 struct FileContents {
     FileState state = FileState::Missing;
     std::string text;
-    mode_t mode = 0;
-};
-
-// Closes a descriptor on every way out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool closeChecked()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
 };
 
 FileContents load(const std::string& path)
 {
     FileContents contents;
-    if (path.empty())
-        return contents;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            contents.state = FileState::Unreadable;
-        return contents;
-    }
-    struct stat st { };
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
-        || static_cast<std::uintmax_t>(st.st_size) > ProfileFile::kMaxFileSize) {
-        contents.state = FileState::Unreadable;
-        return contents;
-    }
-    contents.mode = st.st_mode & 07777;
-    // Sized from the file, with room to notice a file that grew meanwhile.
-    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t got = 0;
-    for (;;) {
-        if (got == text.size()) {
-            if (text.size() > ProfileFile::kMaxFileSize) {
-                contents.state = FileState::Unreadable;
-                return contents;
-            }
-            text.resize(std::min(text.size() * 2, ProfileFile::kMaxFileSize + 1));
-        }
-        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            contents.state = FileState::Unreadable;
-            return contents;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-    contents.state = FileState::Loaded;
-    contents.text = std::move(text);
+    const int error = ReadRegularFile(path, contents.text, ProfileFile::kMaxFileSize);
+    contents.state = error == 0 ? FileState::Loaded : IsNoFileError(error) ? FileState::Missing : FileState::Unreadable;
     return contents;
-}
-
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// Writes the text to a fresh file beside the target and renames it over the
-// target, so a reader sees either the old or the new file, never a part of one.
-bool replace(const std::string& path, const std::string& text, const FileContents& old)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        target = fs::canonical(target, ec);
-        if (ec)
-            return false;
-    }
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    static std::atomic<unsigned> counter { 0 };
-    std::string tempPath;
-    int rawFd = -1;
-    for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-        tempPath = (folder
-            / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(counter++)
-                + ".tmp"))
-                       .string();
-        rawFd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (rawFd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (rawFd < 0)
-        return false;
-
-    Descriptor fd(rawFd);
-    const bool written = (old.state != FileState::Loaded || ::fchmod(fd.get(), old.mode) == 0)
-        && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0 && fd.closeChecked()
-        && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!written) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk only with the folder.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
-    return true;
 }
 
 ProfileText readText(const std::string& path)
@@ -255,8 +124,8 @@ bool ProfileFile::WriteString(
     const FileContents contents = load(path_);
     if (contents.state == FileState::Unreadable)
         return false;
-    // The rename below needs only the folder's permission; a file the user may
-    // not write must fail every write and delete and stay as it is.
+    // Asked before the text is changed, so that a file the user may not write
+    // fails every write and delete, even one that would change nothing.
     if (OverwriteError(path_) != 0)
         return false;
     ProfileText text(contents.text);
@@ -268,7 +137,7 @@ bool ProfileFile::WriteString(
     } else if (!text.SetValue(section, *key, *value)) {
         return false;
     }
-    return replace(path_, text.Text(), contents);
+    return WriteRegularFile(path_, text.Text()) == 0;
 }
 
 } // namespace scrivala

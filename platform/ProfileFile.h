@@ -17,10 +17,11 @@ namespace scrivala {
 //
 // Every call opens, reads or writes, and closes the file; nothing is cached.
 // A file that cannot be read (missing, no regular file, no permission, larger
-// than kMaxFileSize) reads as an empty file. A write replaces the file through
-// a temporary file in the same folder, so the old contents stay whole when the
-// program dies mid-write; a file that exists but cannot be read, or that the
-// user may not write, is never overwritten.
+// than kMaxFileSize) reads as an empty file; a FIFO or device at the path is
+// never opened, so it cannot block a call. A write goes through
+// WriteRegularFile: atomically through a temporary file in the same folder
+// where that keeps the file's owner, group and mode, else in place. A file that
+// exists but cannot be read, or that the user may not write, is never written.
 class ProfileFile {
 public:
     static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;

@@ -1,9 +1,6 @@
 #include "platform/TextLines.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include "platform/RegularFile.h"
 
 namespace scrivala {
 
@@ -27,15 +24,8 @@ std::vector<std::string> SplitTextLines(std::string_view text)
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& fileName)
 {
-    // A folder opens like a file here but gives nothing to read.
-    std::error_code error;
-    if (std::filesystem::is_directory(fileName, error))
-        return std::nullopt;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad())
+    std::string text;
+    if (ReadRegularFile(fileName, text) != 0)
         return std::nullopt;
     return SplitTextLines(text);
 }

@@ -13,7 +13,8 @@ namespace scrivala {
 // text starts no further line, so an empty text has no lines at all.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
-// The lines of a file, or nothing when the file cannot be opened or read.
+// The lines of a file, or nothing when the file cannot be opened or read or is
+// no regular file (a FIFO or a device is not waited for).
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& fileName);
 
 } // namespace scrivala

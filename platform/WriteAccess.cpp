@@ -9,13 +9,8 @@ namespace scrivala {
 
 int OverwriteError(const std::string& path)
 {
-    // Without O_TRUNC the open changes nothing; O_NONBLOCK keeps a fifo that took
-    // the file's place from blocking the caller.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
         return 0;
-    }
     return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
 }
 

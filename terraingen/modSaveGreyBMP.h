@@ -32,8 +32,9 @@ std::string LoadBmpTemplate(const std::string& path, BmpHeader& gBmpData);
 // The 27482 bytes of the file.
 std::vector<uint8_t> GreyBmpBytes(const BmpHeader& gBmpData, const PixelMap& gPixelMap);
 
-// Writes the file at path. Returns "1", or the reason it could not; a failed
-// save leaves whatever file was at path as it was.
+// Writes the file at path (WriteRegularFile: atomically where it can, in place
+// where a rename would change the file's owner, group or links). Returns "1", or
+// the reason it could not; a failed save leaves whatever file was at path as it was.
 std::string SaveGreyBmp(const std::string& path, const BmpHeader& gBmpData, const PixelMap& gPixelMap);
 
 } // namespace scrivala

@@ -1,8 +1,11 @@
 #include "platform/TextLines.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace scrivala {
 namespace {
@@ -39,6 +42,18 @@ TEST(TextLines, ReadFromAFile)
     EXPECT_EQ(ReadTextLines(file), (Lines {"first", "second", "third"}));
     EXPECT_EQ(ReadTextLines(folder.File("missing.txt")), std::nullopt);
     EXPECT_EQ(ReadTextLines(folder.Path().string()), std::nullopt);
+}
+
+TEST(TextLines, FifoIsNotWaitedFor)
+{
+    // A FIFO chosen as a scene or tip file would block its open until a writer came.
+    test::TempFolder folder;
+    const std::string fifo = folder.File("scene.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const test::ChildOutcome outcome
+        = test::InChildWithin(5, [&] { return std::string(ReadTextLines(fifo) ? "lines" : "none"); });
+    ASSERT_TRUE(outcome.ran) << outcome.failure;
+    EXPECT_EQ(outcome.value, "none");
 }
 
 } // namespace

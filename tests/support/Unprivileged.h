@@ -5,9 +5,11 @@
 // would otherwise be written all the same.
 //
 // Run as root, the helpers fork a child that gives up root for good: supplementary
-// groups dropped, then the group, then the user set to nobody/nogroup (65534), and
-// checked before anything else runs. Run as any other user they fork a child that
-// keeps the current user. The parent does the checking: the child only reports.
+// groups dropped (or set to the ones a test asks for), then the group, then the
+// user set to nobody/nogroup (65534), and checked before anything else runs. Run
+// as any other user they fork a child that keeps the current user. The parent
+// does the checking: the child only reports. InChildWithin forks a child that
+// keeps the user and is given up after a time limit, for a call that might hang.
 //
 // A test process may have threads (Qt starts some), and after a fork only the
 // forking thread exists: a child function sticks to plain system calls and our
@@ -18,6 +20,7 @@
 // own temporary folder (chmod), never anything else, and can ask Reaches first.
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -26,6 +29,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -41,6 +45,16 @@ inline bool DropsPrivileges()
 {
     return ::geteuid() == 0;
 }
+
+// How a child of AsUnprivilegedUser runs.
+struct ChildOptions {
+    // Supplementary groups of nobody besides nogroup; only root can give them,
+    // so a test that needs them skips unless DropsPrivileges().
+    std::vector<gid_t> groups;
+    // Seconds the parent waits for the child's report before it kills the child;
+    // 0 waits as long as the child takes.
+    int timeLimit = 0;
+};
 
 // What came back from a child.
 struct ChildOutcome {
@@ -75,19 +89,19 @@ namespace detail {
     }
 
     // Only async-signal-safe calls: it runs in a child forked from a process that may have threads.
-    inline DropStep DropPrivileges()
+    inline DropStep DropPrivileges(const std::vector<gid_t>& groups = {})
     {
         if (!DropsPrivileges())
             return DropStep::None;
-        if (::setgroups(0, nullptr) != 0)
+        if (::setgroups(groups.size(), groups.data()) != 0)
             return DropStep::SetGroups;
         if (::setgid(kUnprivilegedGid) != 0)
             return DropStep::SetGid;
         if (::setuid(kUnprivilegedUid) != 0)
             return DropStep::SetUid;
-        gid_t groups[1];
         if (::getuid() != kUnprivilegedUid || ::geteuid() != kUnprivilegedUid || ::getgid() != kUnprivilegedGid
-            || ::getegid() != kUnprivilegedGid || ::getgroups(1, groups) != 0 || ::setuid(0) == 0)
+            || ::getegid() != kUnprivilegedGid || ::getgroups(0, nullptr) != static_cast<int>(groups.size())
+            || ::setuid(0) == 0)
             return DropStep::Verify;
         return DropStep::None;
     }
@@ -116,6 +130,36 @@ namespace detail {
                 continue;
             if (n <= 0)
                 return text;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    // ReadAll with a time limit in seconds (0: none); false when the writer still
+    // held its end open at the limit.
+    inline bool ReadAllWithin(int fd, int seconds, std::string& text)
+    {
+        if (seconds <= 0) {
+            text = ReadAll(fd);
+            return true;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        char buffer[4096];
+        for (;;) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd ready { fd, POLLIN, 0 };
+            const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled == 0)
+                return false;
+            const ssize_t n = polled < 0 ? -1 : ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return true;
             text.append(buffer, static_cast<std::size_t>(n));
         }
     }
@@ -151,10 +195,8 @@ namespace detail {
 
 } // namespace detail
 
-// Runs `fn` in a child process as nobody (or as the current user when not root)
-// and hands back what it returned. `fn` reports through its result; the parent
-// asserts. A thrown exception comes back as a failure.
-inline ChildOutcome AsUnprivilegedUser(const std::function<std::string()>& fn)
+// Runs `fn` in a forked child, as nobody when `drop`, and hands back what it returned.
+inline ChildOutcome InForkedChild(const std::function<std::string()>& fn, bool drop, const ChildOptions& options)
 {
     ChildOutcome outcome;
     int fds[2];
@@ -172,7 +214,7 @@ inline ChildOutcome AsUnprivilegedUser(const std::function<std::string()>& fn)
     if (pid == 0) {
         ::close(fds[0]);
         // The first byte tells a value ('V') from a failure ('F').
-        const detail::DropStep step = detail::DropPrivileges();
+        const detail::DropStep step = drop ? detail::DropPrivileges(options.groups) : detail::DropStep::None;
         std::string report;
         if (step != detail::DropStep::None) {
             report = "F" + detail::Describe({step, errno});
@@ -190,8 +232,16 @@ inline ChildOutcome AsUnprivilegedUser(const std::function<std::string()>& fn)
         ::_exit(0);
     }
     ::close(fds[1]);
-    const std::string report = detail::ReadAll(fds[0]);
+    std::string report;
+    const bool returned = detail::ReadAllWithin(fds[0], options.timeLimit, report);
     ::close(fds[0]);
+    if (!returned) {
+        ::kill(pid, SIGKILL);
+        int killed = -1;
+        detail::Reap(pid, killed);
+        outcome.failure = "the child did not return within " + std::to_string(options.timeLimit) + " s";
+        return outcome;
+    }
     int exitCode = -1;
     outcome.failure = detail::Reap(pid, exitCode);
     if (!outcome.failure.empty())
@@ -205,6 +255,23 @@ inline ChildOutcome AsUnprivilegedUser(const std::function<std::string()>& fn)
         outcome.failure = report.substr(1);
     }
     return outcome;
+}
+
+// Runs `fn` in a child process as nobody (or as the current user when not root)
+// and hands back what it returned. `fn` reports through its result; the parent
+// asserts. A thrown exception comes back as a failure.
+inline ChildOutcome AsUnprivilegedUser(const std::function<std::string()>& fn, const ChildOptions& options = {})
+{
+    return InForkedChild(fn, true, options);
+}
+
+// Runs `fn` in a child process as the current user; a child that has not
+// returned after `seconds` is killed and comes back as a failure. A guard for a
+// call that might hang, not a measure of speed: the limit is far beyond any
+// ordinary run.
+inline ChildOutcome InChildWithin(int seconds, const std::function<std::string()>& fn)
+{
+    return InForkedChild(fn, false, ChildOptions { {}, seconds });
 }
 
 // Runs `program` with `args` (argv[1] on) and exactly the environment `env`

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -202,6 +203,51 @@ TEST_F(GreyBmpFiles, ReadOnlyFileIsNotReplaced)
     ASSERT_TRUE(made.ran) << made.failure;
     EXPECT_EQ(made.value, "1");
     EXPECT_EQ(readAll(fresh), GreyBmpBytes(GreyBmpHeader(), pattern()));
+}
+
+TEST_F(GreyBmpFiles, AnotherUsersSharedMapKeepsItsOwnerGroupAndMode)
+{
+    if (!test::DropsPrivileges())
+        GTEST_SKIP() << "files of other users and groups can be set up only by root";
+    // A map another user shares with a group the user is in, in a folder where
+    // the user may make files: saving it must not make it the user's.
+    constexpr uid_t otherUser = 65533;
+    constexpr gid_t sharedGroup = 65532;
+    fs::permissions(dir_, fs::perms::all);
+    const auto path = dir_ / "shared.bmp";
+    writeAll(path, std::vector<uint8_t>(40000, 0x77));
+    ASSERT_EQ(::chown(path.c_str(), otherUser, sharedGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+
+    const test::ChildOutcome saved = test::AsUnprivilegedUser(
+        [&] { return SaveGreyBmp(path, GreyBmpHeader(), pattern()); }, { { sharedGroup } });
+    ASSERT_TRUE(saved.ran) << saved.failure;
+    EXPECT_EQ(saved.value, "1");
+    EXPECT_EQ(readAll(path), GreyBmpBytes(GreyBmpHeader(), pattern()));
+    struct stat st { };
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, otherUser);
+    EXPECT_EQ(st.st_gid, sharedGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(GreyBmpFiles, FifoIsNeitherReadNorReplaced)
+{
+    // Opening a FIFO waits for its other end, which never comes.
+    const auto fifo = dir_ / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const test::ChildOutcome outcome = test::InChildWithin(5, [&] {
+        BmpHeader data {};
+        data.fill(0x5A);
+        const std::string loaded = LoadBmpTemplate(fifo, data);
+        const bool untouched = std::all_of(data.begin(), data.end(), [](uint8_t b) { return b == 0x5A; });
+        return loaded + (untouched ? "" : " (buffer changed)") + "|" + SaveGreyBmp(fifo, GreyBmpHeader(), pattern());
+    });
+    ASSERT_TRUE(outcome.ran) << outcome.failure;
+    EXPECT_EQ(outcome.value, "Not a regular file|Not a regular file");
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
 }
 
 TEST_F(GreyBmpFiles, TemplateReadsItsFirst1078Bytes)
