@@ -3,6 +3,7 @@
 #include "platform/AutomationObject.h"
 #include "platform/Numbers.h"
 #include "platform/PlovikPropertiesTypeLib.h"
+#include "platform/ProfileText.h"
 #include "scene/INI.h"
 #include "scene/VelkObject.h"
 #include "shell/EditorState.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace scrivala {
@@ -203,28 +205,66 @@ bool validSlot(int16_t index)
     return index >= 0 && index <= ObjectSlots::kLastSlot;
 }
 
+enum class Presence { Absent, Empty, Filled };
+
 // The profile functions give a lacking key its default: asked with two
-// different defaults, only a lacking key answers with each of them.
-bool keyPresent(const INI& ini, std::string_view name)
+// different defaults, only a lacking key answers with each of them. A buffer of
+// 3 holds the empty value whole and is filled by any value of two characters or more.
+Presence presence(const INI& ini, std::string_view name)
 {
-    return !(ini.INIGetString(kSection, name, 3, "") == IniResult("")
-        && ini.INIGetString(kSection, name, 3, "x") == IniResult("x"));
+    if (ini.INIGetString(kSection, name, 3, "") != IniResult(""))
+        return Presence::Filled;
+    return ini.INIGetString(kSection, name, 3, "x") == IniResult("") ? Presence::Empty : Presence::Absent;
+}
+
+// The grid writes every row it shows, but the exchange file cannot carry every
+// value (a line break would start a new line), and such a row is left without a key.
+bool fileCanCarry(std::string_view name, std::string_view value)
+{
+    return ProfileText().SetValue(kSection, name, value);
+}
+
+// A profile integer, or nothing for a number beyond the reading's range. The
+// profile functions answer such a number, a lacking key and an empty value alike
+// with the default they are offered; asked again with another default, only
+// those three answer with each, and of them only the number leaves a value behind.
+std::optional<int32_t> profileInteger(const INI& ini, const Key& key)
+{
+    const auto read = [&ini, &key](int32_t fallback) -> int32_t {
+        if (key.reading == Reading::ProfileInt)
+            return ini.INIGetInt(kSection, key.name, static_cast<int16_t>(fallback));
+        return ini.INIGetLong(kSection, key.name, fallback);
+    };
+    const int32_t value = read(key.fallbackInt);
+    const int32_t other = key.fallbackInt == 0 ? 1 : 0;
+    if (value != key.fallbackInt || read(other) != other || presence(ini, key.name) != Presence::Filled)
+        return value;
+    return std::nullopt;
 }
 
 // Reads one key into the object; false, with the object unchanged, when the
-// value is beyond what the property can take.
-bool applyKey(const INI& ini, const Key& key, VelkObject& object)
+// value is beyond what the property can take, or when the grid showed the row
+// with a value that it could not record.
+bool applyKey(const INI& ini, const Key& key, const std::string& shownValue, VelkObject& object)
 {
-    if (key.keptWhenAbsent && !keyPresent(ini, key.name))
-        return true;
+    // A key the grid could not write tells nothing of what the user wants, so the
+    // object keeps its value; one missing for any other reason reads as its default.
+    const bool recorded = fileCanCarry(key.name, shownValue);
+    if ((key.keptWhenAbsent || !recorded) && presence(ini, key.name) == Presence::Absent)
+        return recorded;
 
     switch (key.reading) {
     case Reading::ProfileInt:
-        key.setWhole(object, ini.INIGetInt(kSection, key.name, static_cast<int16_t>(key.fallbackInt)));
+    case Reading::ProfileLong: {
+        const std::optional<int32_t> v = profileInteger(ini, key);
+        if (!v)
+            return false;
+        if (key.reading == Reading::ProfileInt)
+            key.setWhole(object, static_cast<int16_t>(*v));
+        else
+            key.setNumber(object, static_cast<double>(*v));
         return true;
-    case Reading::ProfileLong:
-        key.setNumber(object, static_cast<double>(ini.INIGetLong(kSection, key.name, key.fallbackInt)));
-        return true;
+    }
     default:
         break;
     }
@@ -306,16 +346,19 @@ std::vector<std::string> ApplyCreateObjectProps(int16_t Index)
     if (!validSlot(Index))
         return refused;
     VelkObject& object = gObjects(Index);
-    // The rows the grid showed follow from the type the object had when it was
-    // shown, which is the type it has until this applies the "Type" key.
-    const std::vector<std::string_view> shown = rowLabels(object.TypeNum());
+    // The rows the grid shows are those it was filled with for this object; they
+    // follow from the object's type and values, which nothing but this changes
+    // while the grid shows the object.
+    const std::vector<PropRow> shown = CreateObjectRows(object);
 
     INI ini;
     ini.FileName(PropMainFile());
     for (const Key& key : kKeys) {
-        if (std::find(shown.begin(), shown.end(), key.name) == shown.end())
+        const auto row =
+            std::find_if(shown.begin(), shown.end(), [&key](const PropRow& r) { return r.Label == key.name; });
+        if (row == shown.end())
             continue;
-        if (!applyKey(ini, key, object))
+        if (!applyKey(ini, key, row->Value, object))
             refused.emplace_back(key.name);
     }
     return refused;

@@ -41,9 +41,10 @@ void ShowCreateObjectProps(const AutomationObject& PropMain, int16_t Index);
 // the grid did not show keep their values; a shown key that the file lacks gives
 // the property's default, except "Type" and "Position", which then stay as they
 // are. Returns the keys whose values the object cannot take (a text too long for
-// its key, a whole number beyond 16 bits, a number beyond the 64-bit range, a
-// position without ";"); those properties keep their values too. An index
-// outside 0 to 500 changes nothing.
+// its key, a whole number or profile integer beyond its 16 or 32 bits, a number
+// beyond the 64-bit range, a position without ";") and the shown rows the file
+// lacks because it cannot hold their values (a line break); those properties
+// keep their values too. An index outside 0 to 500 changes nothing.
 std::vector<std::string> ApplyCreateObjectProps(int16_t Index);
 
 } // namespace scrivala

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes as the property grid's exchange file to the bridge that
 // applies it to an object of each kind of type, and checks what Update Object
-// relies on: nothing fails, only keys of shown rows are refused, and a missing
-// "Type" or "Position" takes neither away.
+// relies on: nothing fails, only keys of shown rows are refused and they keep
+// their values, a shown row the file could not hold and lacks is refused, and a
+// missing "Type" or "Position" takes neither away.
 
 #include "scene/INI.h"
 #include "scene/VelkObject.h"
@@ -64,17 +65,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     object.TypeName(std::string(kTypes[data[0] % std::size(kTypes)]));
     object.PosX(-12.5);
     object.PosY(33);
+    // Values a scene line can give that the exchange file cannot hold.
+    object.Scripts(1, "one\ntwo.txt");
+    object.cmdLine("1\n2");
+    object.EggAutoString("x\ry.txt");
     const std::string type = object.TypeName();
-    std::vector<std::string> shown;
-    for (const PropRow& row : CreateObjectRows(object))
-        shown.push_back(row.Label);
+    const std::vector<PropRow> shown = CreateObjectRows(object);
+    const auto rowOf = [](const std::vector<PropRow>& rows, std::string_view label) {
+        return std::find_if(rows.begin(), rows.end(), [label](const PropRow& row) { return row.Label == label; });
+    };
 
     const std::vector<std::string> refused = ApplyCreateObjectProps(1);
 
-    for (const std::string& key : refused)
-        check(std::find(shown.begin(), shown.end(), key) != shown.end());
+    const std::vector<PropRow> after = CreateObjectRows(object);
+    for (const std::string& key : refused) {
+        const auto before = rowOf(shown, key);
+        check(before != shown.end());
+        if (const auto now = rowOf(after, key); now != after.end())
+            check(now->Value == before->Value);
+    }
     INI ini;
     ini.FileName(file);
+    for (const PropRow& row : shown) {
+        if (row.Value.find_first_of("\r\n") != std::string::npos && !keyPresent(ini, row.Label))
+            check(std::find(refused.begin(), refused.end(), row.Label) != refused.end());
+    }
     if (!keyPresent(ini, "Type"))
         check(object.TypeName() == type);
     if (!keyPresent(ini, "Position"))

@@ -360,6 +360,87 @@ TEST_F(PropBridge, ValuesBeyondTheirKeysLimitsLeaveThePropertyAsItWas)
     EXPECT_EQ(bot.cmdLine(), std::string(98, 'c'));
 }
 
+// The profile functions answer a missing key, an empty value and a number they
+// cannot hold alike with the default asked for; only the number is refused, also
+// for keys whose default is not 0, and a value equal to the default is taken.
+TEST_F(PropBridge, ProfileIntegersBeyondTheirRangeAreRefusedWhateverTheirDefault)
+{
+    VelkObject& bot = Slot(1, "WheeledShooter");
+    const auto prepare = [&bot] {
+        bot.Direction(90);
+        bot.Trainer(1);
+        bot.Clip(0);
+        bot.Selectable(0);
+        bot.CameraView(1);
+        bot.CameraLock(2);
+        bot.Run(3);
+        bot.Reset(4);
+    };
+    prepare();
+    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\nDirection=99999999999\r\nTrainer=-32769\r\nCliping=70000\r\n"
+             "Selectable=32768\r\nCamera View=99999\r\nCamera Lock=-99999\r\nRun=40000\r\nReset=2147483648\r\n");
+
+    EXPECT_THAT(ApplyCreateObjectProps(1),
+        ElementsAre("Direction", "Run", "Trainer", "Cliping", "Selectable", "Camera View", "Camera Lock", "Reset"));
+    EXPECT_EQ(bot.Direction(), 90);
+    EXPECT_EQ(bot.Trainer(), 1);
+    EXPECT_EQ(bot.Clip(), 0);
+    EXPECT_EQ(bot.Selectable(), 0);
+    EXPECT_EQ(bot.CameraView(), 1);
+    EXPECT_EQ(bot.CameraLock(), 2);
+    EXPECT_EQ(bot.Run(), 3);
+    EXPECT_EQ(bot.Reset(), 4);
+
+    prepare();
+    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\nDirection=\r\nCliping=1\r\nSelectable=\r\nCamera View=-1\r\n"
+             "Camera Lock=0\r\nRun=\r\n");
+
+    EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty());
+    EXPECT_EQ(bot.Direction(), 0);
+    EXPECT_EQ(bot.Trainer(), 0) << "a missing key gives its default";
+    EXPECT_EQ(bot.Clip(), 1);
+    EXPECT_EQ(bot.Selectable(), 1) << "an empty value gives the default";
+    EXPECT_EQ(bot.CameraView(), -1);
+    EXPECT_EQ(bot.CameraLock(), 0);
+    EXPECT_EQ(bot.Run(), 0);
+    EXPECT_EQ(bot.Reset(), 0);
+}
+
+// The grid shows every row but cannot record a value holding a line break: such
+// a row without a key keeps the object's value and is named, while a key missing
+// for any other reason still gives its default.
+TEST_F(PropBridge, AShownRowTheFileCouldNotHoldKeepsItsValue)
+{
+    VelkObject& bot = Slot(1, "WheeledShooter");
+    bot.Scripts(1, "one\ntwo.txt");
+    bot.Scripts(2, "a\rb.txt");
+    bot.Scripts(3, "three.txt");
+    bot.Scripts(4, "four\r\n.txt");
+    bot.cmdLine("1\n2");
+    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\nCommand Line=5\r\nScript4=four.txt\r\n");
+
+    EXPECT_THAT(ApplyCreateObjectProps(1), ElementsAre("Script1", "Script2"));
+    EXPECT_EQ(bot.Scripts(1), "one\ntwo.txt");
+    EXPECT_EQ(bot.Scripts(2), "a\rb.txt");
+    EXPECT_EQ(bot.Scripts(3), "");
+    EXPECT_EQ(bot.Scripts(4), "four.txt") << "a value typed over it is taken";
+    EXPECT_EQ(bot.cmdLine(), "5");
+
+    // A row shown empty has no key either, and takes its default.
+    VelkObject& firework = Slot(2, "Firework");
+    firework.Pyro("");
+    Exchange("Type=Firework\r\nPosition=0;0\r\n", 2);
+    EXPECT_THAT(ApplyCreateObjectProps(2), IsEmpty());
+    EXPECT_EQ(firework.Pyro(), "WIN");
+
+    VelkObject& odd = Slot(3, "Mine\nX");
+    odd.PosX(4);
+    Exchange("Position=1;1\r\n", 3);
+    EXPECT_THAT(ApplyCreateObjectProps(3), ElementsAre("Type"));
+    EXPECT_EQ(odd.TypeName(), "Mine\nX");
+    EXPECT_EQ(odd.PosX(), 1);
+}
+
 // A loaded scene line may give an object options its grid rows do not show;
 // applying the grid leaves them alone.
 TEST_F(PropBridge, OptionsTheGridDidNotShowKeepTheirValues)

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,38 @@ protected:
     static QLineEdit* GridValueBox(int row)
     {
         return MainWindow().PropMain->ControlWindow()->findChild<QLineEdit*>(QStringLiteral("txtPropValue_%1").arg(row));
+    }
+
+    // The value box of the grid row with that name.
+    static QLineEdit* GridValueBox(const std::string& name)
+    {
+        for (int row = 0; row < 30; ++row) {
+            if (GridName(row) == name)
+                return GridValueBox(row);
+        }
+        return nullptr;
+    }
+
+    // The user replaces the value of a grid row by typing; an empty text deletes it.
+    static void TypeInGrid(const std::string& row, const std::string& text)
+    {
+        QLineEdit* box = GridValueBox(row);
+        ASSERT_NE(box, nullptr) << row;
+        box->selectAll();
+        if (text.empty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        ASSERT_EQ(box->text().toStdString(), text);
+    }
+
+    // The warning of Update Object, naming the rows in the order given.
+    static std::string KeptRowsWarning(const std::vector<std::string>& rows)
+    {
+        std::string prompt = "These properties could not take the values typed and keep the ones they had:";
+        for (const std::string& row : rows)
+            prompt += "\r\n" + row;
+        return prompt;
     }
 
     // A scene of objects of the given types at x = 10, 20, 30 ... metres.
@@ -460,6 +493,185 @@ TEST_F(MainCommands, UpdateObjectNamesThePropertiesThatCouldNotTakeTheirValues)
     EXPECT_EQ(dialogs.boxes[0].title, "Update Object");
     EXPECT_EQ(dialogs.boxes[0].prompt,
         "These properties could not take the values typed and keep the ones they had:\r\nPosition");
+}
+
+// Rows read as profile integers take the whole number their text begins with
+// when it fits the row's 16 bits (32 for "Direction"); beyond that Update Object
+// keeps what the object held and names the row.
+TEST_F(MainCommands, UpdateObjectKeepsProfileIntegersBeyondTheirRangeAndNamesThem)
+{
+    constexpr int16_t kBot = 120; // WheeledShooter
+    constexpr int16_t kMe = 300;
+    constexpr int16_t kEgg = 501; // AlienEgg
+    const struct {
+        int16_t type;
+        const char* row;
+        const char* typed;
+        const char* shown; // the row's value after Update Object
+        bool named;
+    } cases[] = {
+        { kBot, "Run", "32767", "32767", false },
+        { kBot, "Run", "-32768", "-32768", false },
+        { kBot, "Run", "32768", "3", true },
+        { kBot, "Run", "-32769", "3", true },
+        { kBot, "Run", "40000", "3", true },
+        { kBot, "Run", "99999999999999999999", "3", true },
+        { kBot, "Run", "0000032767", "32767", false },
+        { kBot, "Run", "", "0", false },
+        { kBot, "Run", " 12 ", "12", false },
+        { kBot, "Run", "+12", "12", false },
+        { kBot, "Run", "-0", "0", false },
+        { kBot, "Run", "- 5", "0", false },
+        { kBot, "Run", "x7", "0", false },
+        { kBot, "Run", "12.9", "12", false },
+        { kBot, "Run", "32767.9", "32767", false },
+        { kBot, "Run", "40000.5", "3", true },
+        { kBot, "Run", "1e5", "1", false },
+        { kBot, "Run", "4e4", "4", false },
+        { kBot, "Trainer", "32768", "1", true },
+        { kBot, "Trainer", "-32768", "0", false },
+        { kBot, "Cliping", "70000", "0", true },
+        { kBot, "Cliping", "-32768", "1", false },
+        { kBot, "Cliping", "", "1", false },
+        { kBot, "Selectable", "-40000", "0", true },
+        { kBot, "Selectable", "32767", "1", false },
+        { kBot, "Camera View", "99999", "1", true },
+        { kBot, "Camera View", "-32768", "-1", false },
+        { kBot, "Camera View", "", "-1", false },
+        { kBot, "Camera Lock", "99999", "2", true },
+        { kBot, "Camera Lock", "-32768", "-1", false },
+        { kBot, "Camera Lock", "32767", "32767", false },
+        { kBot, "Reset", "32768", "4", true },
+        { kBot, "Reset", "32767", "32767", false },
+        { kMe, "Option", "32768", "5", true },
+        { kMe, "Option", "-32768", "-32768", false },
+        { kEgg, "Hatch Delay", "-32769", "35", true },
+        { kEgg, "Hatch Delay", "32767", "32767", false },
+        { kEgg, "Hatch Delay", "", "20", false },
+        { kEgg, "Run", "40000", "3", true },
+        { kBot, "Direction", "99999999999", "90", true },
+        { kBot, "Direction", "2147483648", "90", true },
+        { kBot, "Direction", "-2147483649", "90", true },
+        { kBot, "Direction", "2147483647", "127.8", false }, // 127 degrees
+        { kBot, "Direction", "-2147483648", "232.2", false }, // 232 degrees
+        { kBot, "Direction", "45.9", "45", false },
+        { kBot, "Direction", " -90", "270", false },
+        { kBot, "Direction", "", "0", false },
+        { kMe, "Direction", "99999999999", "90", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " typed as \"" + c.typed + "\"");
+        gObjCount = 1;
+        VelkObject& object = gObjects(1);
+        object.TypeNum(c.type);
+        object.PosX(10);
+        object.PosY(0);
+        object.Direction(90);
+        object.Run(3);
+        object.Trainer(1);
+        object.Clip(0);
+        object.Selectable(0);
+        object.CameraView(1);
+        object.CameraLock(2);
+        object.Reset(4);
+        object.tOption(5);
+        object.EggAutoValue1(35);
+        std::vector<PropRow> expected = CreateObjectRows(object);
+        const auto row =
+            std::find_if(expected.begin(), expected.end(), [&c](const PropRow& r) { return r.Label == c.row; });
+        ASSERT_NE(row, expected.end());
+        row->Value = c.shown;
+        ShowInGrid(1);
+        TypeInGrid(c.row, c.typed);
+        dialogs.boxes.clear();
+
+        QTest::mouseClick(MainWindow().cmdUpdate, Qt::LeftButton);
+
+        EXPECT_EQ(CreateObjectRows(object), expected);
+        if (c.named) {
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            EXPECT_EQ(dialogs.boxes[0].title, "Update Object");
+            EXPECT_EQ(dialogs.boxes[0].prompt, KeptRowsWarning({ c.row }));
+        } else {
+            EXPECT_TRUE(dialogs.boxes.empty());
+        }
+    }
+}
+
+TEST_F(MainCommands, UpdateObjectNamesEveryNumberBeyondItsRowAndAppliesTheOthers)
+{
+    MakeScene({ 120 });
+    VelkObject& bot = gObjects(1);
+    bot.Direction(90);
+    bot.Run(3);
+    bot.CameraLock(2);
+    ShowInGrid(1);
+    for (const auto& [row, typed] :
+        { std::pair { "Position", "5;6" }, { "Direction", "99999999999" }, { "Trainer", "1" }, { "Cliping", "70000" },
+            { "Range", "44" }, { "Camera Lock", "99999" }, { "Run", "40000" }, { "Reset", "7" } })
+        TypeInGrid(row, typed);
+
+    QTest::mouseClick(MainWindow().cmdUpdate, Qt::LeftButton);
+
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, KeptRowsWarning({ "Direction", "Run", "Cliping", "Camera Lock" }));
+    EXPECT_EQ(bot.Direction(), 90);
+    EXPECT_EQ(bot.Run(), 3);
+    EXPECT_EQ(bot.Clip(), 1);
+    EXPECT_EQ(bot.CameraLock(), 2);
+    EXPECT_EQ(bot.PosX(), 5);
+    EXPECT_EQ(bot.PosY(), 6);
+    EXPECT_EQ(bot.Trainer(), 1);
+    EXPECT_EQ(bot.Range(), 44);
+    EXPECT_EQ(bot.Reset(), 7);
+}
+
+// A value holding a line break cannot stand in the exchange file, so the grid
+// shows its row without recording it; Update Object keeps the object's value.
+TEST_F(MainCommands, UpdateObjectKeepsTheValuesTheGridCouldNotRecordAndNamesThem)
+{
+    dialogs.files.push_back(current.Write("mission.txt",
+        "CreateObject pos=5;6 dir=0 type=WheeledShooter run=2 cmdline=1\n2 script1=\"one\ntwo.txt\"\r\n"
+        "CreateObject pos=7;8 dir=0 type=AlienEgg cmdline=c autoString=\"x\ny.txt\"\r\n"));
+    MainWindow().mnuLoadScene_Click();
+    ASSERT_EQ(gObjCount, 2);
+    VelkObject& bot = gObjects(1);
+    VelkObject& egg = gObjects(2);
+    ASSERT_EQ(bot.Scripts(1), "one\ntwo.txt");
+    ASSERT_EQ(bot.cmdLine(), "1\n2");
+    ASSERT_EQ(egg.EggAutoString(), "x\ny.txt");
+    const std::string eggLine = egg.BuildLine();
+    VelkObject movedBot = bot;
+    movedBot.PosX(-1);
+    movedBot.PosY(-2);
+    movedBot.Run(9);
+
+    ShowInGrid(1);
+    EXPECT_EQ(Exchange().Value("Properties", "Script1"), std::nullopt);
+    TypeInGrid("Position", "-1;-2");
+    TypeInGrid("Run", "9");
+    QTest::mouseClick(MainWindow().cmdUpdate, Qt::LeftButton);
+    ShowInGrid(2);
+    QTest::mouseClick(MainWindow().cmdUpdate, Qt::LeftButton);
+
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, KeptRowsWarning({ "Script1", "Command Line" }));
+    EXPECT_EQ(dialogs.boxes[1].prompt, KeptRowsWarning({ "Hatched Script" }));
+    EXPECT_EQ(bot.Scripts(1), "one\ntwo.txt");
+    EXPECT_EQ(bot.cmdLine(), "1\n2");
+    EXPECT_EQ(egg.EggAutoString(), "x\ny.txt");
+    EXPECT_EQ(egg.cmdLine(), "c");
+    MainWindow().mnuBuild_Click();
+    EXPECT_EQ(Forms::Output().Text(), movedBot.BuildLine() + "\r\n" + eggLine + "\r\n");
+
+    // A value typed over it is recorded and taken.
+    dialogs.boxes.clear();
+    ShowInGrid(1);
+    TypeInGrid("Script1", "one.txt");
+    QTest::mouseClick(MainWindow().cmdUpdate, Qt::LeftButton);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, KeptRowsWarning({ "Command Line" }));
+    EXPECT_EQ(bot.Scripts(1), "one.txt");
 }
 
 TEST_F(MainCommands, UpdateObjectWithoutAnObjectInTheGridDoesNothing)
