@@ -20,7 +20,10 @@ TEST(UserSettingsStore, ReadsBackWhatWasSavedAndTheDefaultOtherwise)
 
 TEST(UserSettingsStore, KeepsEveryByteOfAValue)
 {
-    for (const std::string value : {"b\xE9t", "b\xC3\xA9t", "\xFF\xC0\xAF"}) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string swapped = "\xEF\xBF\xBE";
+    for (const std::string& value : { std::string("b\xE9t"), std::string("b\xC3\xA9t"), std::string("\xFF\xC0\xAF"),
+             bom + "bom", swapped + "ab", bom, "a" + bom }) {
         SaveSetting("StoreTest", "Options", "Eight Bit", value);
         EXPECT_EQ(GetSetting("StoreTest", "Options", "Eight Bit", ""), value);
     }

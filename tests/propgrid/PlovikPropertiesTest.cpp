@@ -567,14 +567,18 @@ TEST(PlovikProperties, EditingKeepsTheCaretWhereTheUserPutsIt)
 
 TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
 {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string swapped = "\xEF\xBF\xBE";
     GridHost host;
     const std::vector<Property> rows = {
-        {"Type", "WheeledShooter"},
-        {"Command Line", "\xE9"},
-        {"Script1", "b\xE9t.txt"},
-        {"Script2", "b\xC3\xA9t \xE2\x82\xAC.txt"},
-        {"Script3", "\xC3\x28\xED\xA0\x80\xEF\x9E\x80"},
-        {"N\xE4me", "x"},
+        { "Type", "WheeledShooter" },
+        { "Command Line", "\xE9" },
+        { "Script1", "b\xE9t.txt" },
+        { "Script2", "b\xC3\xA9t \xE2\x82\xAC.txt" },
+        { "Script3", "\xC3\x28\xED\xA0\x80\xEF\x9E\x80" },
+        { "N\xE4me", "x" },
+        { "Script4", bom + "bom.txt" },
+        { "Script5", swapped + "ab.txt" },
     };
     host.Fill(rows);
 
@@ -588,6 +592,9 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
     // UTF-8 shows as its characters; a Latin-1 byte as one character of its own.
     EXPECT_EQ(host.ValueBox(3)->text(), QStringLiteral("b\u00E9t \u20AC.txt"));
     EXPECT_EQ(host.ValueBox(2)->text().size(), 7);
+    // Byte-order marks are characters of the value, at its front as well.
+    EXPECT_EQ(host.ValueBox(6)->text(), QStringView(u"\uFEFFbom.txt").toString());
+    EXPECT_EQ(host.ValueBox(7)->text(), QStringView(u"\uFFFEab.txt").toString());
     test::SaveScreenshot(host.grid->grab().toImage(), "grid-8bit.png");
 
     // An edit changes what was typed and nothing else.
@@ -599,10 +606,10 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
     EXPECT_EQ(host.Key("N\xE4me"), "xy");
 
     host.dialogs.files.push_back("/home/author/b\xE9se.txt");
-    host.LoadText(6, "Script4", "", ptFile);
+    host.LoadText(8, "Script6", "", ptFile);
     host.UpdateProps();
-    QTest::mouseClick(host.Button(6), Qt::LeftButton);
-    EXPECT_EQ(host.Key("Script4"), "b\xE9se.txt");
+    QTest::mouseClick(host.Button(8), Qt::LeftButton);
+    EXPECT_EQ(host.Key("Script6"), "b\xE9se.txt");
 }
 
 TEST(PlovikProperties, ListItemsKeepTheirBytes)

@@ -375,6 +375,41 @@ TEST_F(MainCommands, ResetObjectsAsksFirstAndKeepsTheSlots)
     EXPECT_EQ(ShownIndex(), std::nullopt);
 }
 
+// Values that begin with the UTF-8 of U+FEFF or U+FFFE pass through the grid,
+// Update Object and Build Script as they are: nothing takes them for a
+// byte-order mark.
+TEST_F(MainCommands, ByteOrderMarksInAValueReachTheGridAndTheScriptUnchanged)
+{
+    const std::string script1 = "\xEF\xBB\xBF" + std::string("bom.txt");
+    const std::string script2 = "\xEF\xBF\xBE" + std::string("ab.txt");
+    const std::string line =
+        "CreateObject pos=1;2 dir=0 type=WheeledShooter script1=\"" + script1 + "\" script2=\"" + script2 + "\"";
+    dialogs.files.push_back(current.Write("mission.txt", line + "\r\n"));
+    MainWindow().mnuLoadScene_Click();
+    ASSERT_EQ(gObjCount, 1);
+    ASSERT_EQ(gObjects(1).Scripts(1), script1);
+    ASSERT_EQ(gObjects(1).Scripts(2), script2);
+    const std::string built = gObjects(1).BuildLine();
+
+    ShowInGrid(1);
+    const ProfileText exchange(test::TempFolder::Read(program.File("PropMain.ini")));
+    EXPECT_EQ(exchange.Value("Properties", "Script1"), script1);
+    EXPECT_EQ(exchange.Value("Properties", "Script2"), script2);
+    EXPECT_EQ(GridValueBox(16)->text(), QStringView(u"\uFEFFbom.txt").toString());
+    EXPECT_EQ(GridValueBox(17)->text(), QStringView(u"\uFFFEab.txt").toString());
+
+    MainWindow().cmdUpdate_Click();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(gObjects(1).Scripts(1), script1);
+    EXPECT_EQ(gObjects(1).Scripts(2), script2);
+    EXPECT_EQ(gObjects(1).BuildLine(), built);
+
+    MainWindow().mnuBuild_Click();
+    EXPECT_EQ(Forms::Output().Text(), built + "\r\n");
+    EXPECT_NE(built.find("script1=\"" + script1 + "\""), std::string::npos) << built;
+    EXPECT_NE(built.find("script2=\"" + script2 + "\""), std::string::npos) << built;
+}
+
 TEST_F(MainCommands, UpdateObjectAppliesWhatWasTypedInTheGrid)
 {
     MakeScene({ 60 });
