@@ -1,8 +1,9 @@
-// 8-bit text through a QString: any bytes come back exactly from
+// 8-bit text and file names through a QString: any bytes come back exactly from
 // the text pair, the QString holds exactly the characters the plain pair gives
 // (a leading U+FEFF or U+FFFE included), and any QString taken to bytes shows as
 // text that gives the same bytes again.
 
+#include "platform/QtFileName.h"
 #include "platform/QtText8.h"
 #include "platform/Text8.h"
 
@@ -32,5 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (QtToText8(Text8ToQt(back)) != back)
         std::abort();
 
+    // A file name comes back as its bytes unless Qt showed some of them as U+FFFD;
+    // a name Qt gives comes back as that name.
+    const QString name = FileNameToQt(bytes);
+    if (QtToFileName(name) != bytes && !name.contains(QChar(QChar::ReplacementCharacter)))
+        std::abort();
+    const std::string named = QtToFileName(typed);
+    if (QtToFileName(FileNameToQt(named)) != named)
+        std::abort();
     return 0;
 }

@@ -604,12 +604,34 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
     QTest::keyClick(host.ValueBox(5), Qt::Key_End);
     QTest::keyClick(host.ValueBox(5), Qt::Key_Y);
     EXPECT_EQ(host.Key("N\xE4me"), "xy");
+}
 
-    host.dialogs.files.push_back("/home/author/b\xE9se.txt");
-    host.LoadText(8, "Script6", "", ptFile);
+// A script is found by its file's name: the value takes the bytes of the name the
+// dialog chose, in Qt's file-name encoding, and shows them as 8-bit text.
+TEST(PlovikProperties, TheFileButtonWritesTheBytesThatNameTheChosenFile)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        QString chosen;
+        std::string value;
+    } cases[] = {
+        { QStringLiteral("/home/author/b\u00E9se.txt"), "b\xC3\xA9se.txt" },
+        { QStringLiteral("/home/author/b\uF7E9se.txt"), "b\xEF\x9F\xA9se.txt" },
+        { QStringLiteral("/home/author/\uF7FF.txt"), "\xEF\x9F\xBF.txt" },
+        { QStringView(u"/m/\uFEFFbom.txt").toString(), bom + "bom.txt" },
+    };
+    GridHost host;
+    host.ResetProps();
+    host.SetINI(host.ini, "CreateObject", "3");
+    host.LoadText(0, "Script1", "", ptFile);
     host.UpdateProps();
-    QTest::mouseClick(host.Button(8), Qt::LeftButton);
-    EXPECT_EQ(host.Key("Script6"), "b\xE9se.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        host.dialogs.files.push_back(c.chosen);
+        QTest::mouseClick(host.Button(0), Qt::LeftButton);
+        EXPECT_EQ(host.Key("Script1"), c.value);
+        EXPECT_EQ(QtToText8(host.ValueBox(0)->text()), c.value);
+    }
 }
 
 TEST(PlovikProperties, ListItemsKeepTheirBytes)

@@ -194,6 +194,36 @@ TEST_F(MainCommands, ACancelledDialogChangesNothingAlsoAfterAnEarlierChoice)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+// The file opened is the one the dialog named: a name holding U+F7E9 is the
+// UTF-8 of that character, not the byte E9 of the 8-bit text pair.
+TEST_F(MainCommands, LoadMapAndLoadSceneFileOpenTheFileTheDialogNamed)
+{
+    const std::filesystem::path folder = current.Path() / "maps\xEF\x9F\xA9";
+    std::filesystem::create_directory(folder);
+    const QString shownFolder = QString::fromStdString(current.Path().string()) + QStringLiteral("/maps\uF7E9");
+    const PixelMap levels = test::WriteHeightMap((folder / "valley\xEF\x9F\xA9.BMP").string());
+    test::WriteHeightMap((folder / "valley\xE9.BMP").string(), 9.0);
+    current.Write("maps\xEF\x9F\xA9/mission\xEF\x9F\xA9.txt", "CreateObject pos=1;2 type=Derrick\r\n");
+    current.Write("maps\xEF\x9F\xA9/mission\xE9.txt", "CreateObject pos=3;4 type=Mine\r\n");
+
+    dialogs.files.push_back(shownFolder + QStringLiteral("/valley\uF7E9.BMP"));
+    MainWindow().mnuLoadMapBMP_Click();
+    dialogs.files.push_back(shownFolder + QStringLiteral("/mission\uF7E9.txt"));
+    MainWindow().mnuLoadScene_Click();
+
+    EXPECT_TRUE(dialogs.boxes.empty());
+    const PictureBox& map = *Topo().picTopo;
+    ASSERT_EQ(map.Picture().size(), QSize(161, 161));
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { 80, 80 }, { 160, 3 }, { 17, 160 } })
+        EXPECT_EQ(static_cast<uint32_t>(map.Point(x, y)), Grey(levels.Pixel(x, y))) << x << "," << y;
+    ASSERT_EQ(gObjCount, 1);
+    EXPECT_EQ(gObjects(1).TypeName(), "Derrick");
+    // The next dialog starts in the folder, named by its bytes.
+    EXPECT_EQ(gLastPath, folder.string() + "/");
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].initDir, folder.string() + "/");
+}
+
 TEST_F(MainCommands, LoadSceneFileAppendsTheObjectLinesSelectsTheLastAndDraws)
 {
     MakeScene({ 31 });

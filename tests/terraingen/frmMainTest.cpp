@@ -333,6 +333,19 @@ TEST_F(Dunmere, SavingBeforeGeneratingWritesHeaderAndZeros)
     EXPECT_TRUE(dialogs_.boxes.empty());
 }
 
+// The file written is the one the dialog named, not the one whose name the 8-bit
+// text pair would make of it.
+TEST_F(Dunmere, SaveWritesTheFileTheDialogNamed)
+{
+    form_->cmdGen_Click();
+    dialogs_.files.push_back(work_.path() + QStringLiteral("/map\uF7E9.bmp"));
+    form_->cmdSave_Click();
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_EQ(
+        readAll(work_.path().toStdString() + "/map\xEF\x9F\xA9.bmp"), GreyBmpBytes(GreyBmpHeader(), form_->Pixels()));
+    EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(Dunmere, CancelledSaveWritesNothing)
 {
     const auto path = tempPath(work_, "map.bmp");
