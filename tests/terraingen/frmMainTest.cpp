@@ -2,6 +2,7 @@
 
 #include "platform/PictureBox.h"
 #include "platform/PseudoRandom.h"
+#include "platform/QtText8.h"
 #include "terraingen/modSaveGreyBMP.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SequenceRandom.h"
@@ -233,6 +234,20 @@ TEST_F(Dunmere, RoughnessThatIsNotANumberLeavesThePicture)
         EXPECT_EQ(dialogs_.boxes[0].style, vbExclamation);
         EXPECT_EQ(form_->Pixels(), before) << c.text;
         expectShown();
+    }
+}
+
+// The message names the roughness as it was typed, whatever characters it holds.
+TEST_F(Dunmere, TheMessageShowsTheRoughnessAsTyped)
+{
+    for (const QString& typed : { QStringLiteral("\u00E9t\u00E9"), QStringLiteral("x\uF7E9"),
+             QStringView(u"\uFEFFrough").toString(), QStringLiteral("1,5 \u20AC") }) {
+        SCOPED_TRACE(typed.toStdString());
+        dialogs_.boxes.clear();
+        form_->txtRoughness->setText(typed);
+        form_->cmdGen_Click();
+        ASSERT_EQ(dialogs_.boxes.size(), 1u);
+        EXPECT_EQ(Text8ToQt(dialogs_.boxes[0].prompt), "The roughness \"" + typed + "\" is not a number.");
     }
 }
 
