@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/QtFileName.h"
+#include "tests/support/ByteOrderMarks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,7 +45,6 @@ TEST(Dialogs, TheFileChosenIsTheFileTheDialogShowed)
 {
     const test::TempFolder folder;
     const QString dir = FileNameToQt(folder.Path().string());
-    const std::string bom = "\xEF\xBB\xBF";
     const struct {
         const char16_t* shown;
         std::string onDisk;
@@ -52,7 +52,7 @@ TEST(Dialogs, TheFileChosenIsTheFileTheDialogShowed)
     } cases[] = {
         { u"/b\uF7E9se.txt", "b\xEF\x9F\xA9se.txt", "b\xE9se.txt" },
         { u"/\uF7FF\uF7FE.txt", "\xEF\x9F\xBF\xEF\x9F\xBE.txt", "\xFF\xFE.txt" },
-        { u"/\uFEFFbom.txt", bom + "bom.txt", "bom.txt" },
+        { u"/\uFEFFbom.txt", test::kBom + "bom.txt", "bom.txt" },
     };
     test::ScriptedDialogs dialogs;
     for (const auto& c : cases) {

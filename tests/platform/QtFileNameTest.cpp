@@ -1,6 +1,7 @@
 #include "platform/QtFileName.h"
 
 #include "platform/QtText8.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <QFile>
 
@@ -13,8 +14,6 @@ namespace {
 // what its dialogs show and its readers open; the way back gives the bytes again.
 TEST(QtFileName, NamesAreQtsFileNamesAndComeBackAsTheirBytes)
 {
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::string swapped = "\xEF\xBF\xBE";
     const struct {
         std::string bytes;
         std::u16string shown;
@@ -28,10 +27,10 @@ TEST(QtFileName, NamesAreQtsFileNamesAndComeBackAsTheirBytes)
         { "/m/b\xEF\x9F\xA9se.txt", u"/m/b\uF7E9se.txt" },
         { "\xEF\x9C\x80", u"\uF700" },
         // Byte-order marks are characters of the name, at the front as well.
-        { bom + "bom.txt", u"\uFEFFbom.txt" },
-        { swapped + "ab.txt", u"\uFFFEab.txt" },
-        { bom + bom, u"\uFEFF\uFEFF" },
-        { "/m/" + bom + "bom.txt", u"/m/\uFEFFbom.txt" },
+        { test::kBom + "bom.txt", u"\uFEFFbom.txt" },
+        { test::kSwappedBom + "ab.txt", u"\uFFFEab.txt" },
+        { test::kBom + test::kBom, u"\uFEFF\uFEFF" },
+        { "/m/" + test::kBom + "bom.txt", u"/m/\uFEFFbom.txt" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));

@@ -1,6 +1,7 @@
 #include "platform/QtText8.h"
 
 #include "platform/Text8.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +32,23 @@ TEST(QtText8, ShowsUtf8AsQtDoesAndKeepsEveryOtherByte)
 // front, where a UTF-16 decoder would take them for a byte-order mark, too.
 TEST(QtText8, ByteOrderMarksAreCharactersOfTheText)
 {
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::string swapped = "\xEF\xBF\xBE";
     const struct {
         std::string bytes;
         std::u16string shown;
     } cases[] = {
-        { bom, u"\uFEFF" },
-        { swapped, u"\uFFFE" },
-        { bom + "bom.txt", u"\uFEFFbom.txt" },
-        { swapped + "ab.txt", u"\uFFFEab.txt" },
-        { "a" + bom + "b", u"a\uFEFFb" },
-        { "a" + swapped + "b", u"a\uFFFEb" },
-        { "bom" + bom, u"bom\uFEFF" },
-        { bom + bom + "x", u"\uFEFF\uFEFFx" },
-        { swapped + bom + "x", u"\uFFFE\uFEFFx" },
-        { bom + swapped + "x", u"\uFEFF\uFFFEx" },
+        { test::kBom, u"\uFEFF" },
+        { test::kSwappedBom, u"\uFFFE" },
+        { test::kBom + "bom.txt", u"\uFEFFbom.txt" },
+        { test::kSwappedBom + "ab.txt", u"\uFFFEab.txt" },
+        { "a" + test::kBom + "b", u"a\uFEFFb" },
+        { "a" + test::kSwappedBom + "b", u"a\uFFFEb" },
+        { "bom" + test::kBom, u"bom\uFEFF" },
+        { test::kBom + test::kBom + "x", u"\uFEFF\uFEFFx" },
+        { test::kSwappedBom + test::kBom + "x", u"\uFFFE\uFEFFx" },
+        { test::kBom + test::kSwappedBom + "x", u"\uFEFF\uFFFEx" },
         // Truncated, they are bytes of their own.
-        { bom.substr(0, 2) + "x", u"\uF7EF\uF7BBx" },
-        { swapped.substr(0, 2), u"\uF7EF\uF7BF" },
+        { test::kBom.substr(0, 2) + "x", u"\uF7EF\uF7BBx" },
+        { test::kSwappedBom.substr(0, 2), u"\uF7EF\uF7BF" },
         // The byte-order marks of UTF-16 are not UTF-8: each byte stands alone.
         { std::string("\xFF\xFE") + "a", u"\uF7FF\uF7FEa" },
         { std::string("\xFE\xFF") + "a", u"\uF7FE\uF7FFa" },
@@ -66,7 +65,7 @@ TEST(QtText8, ByteOrderMarksAreCharactersOfTheText)
 
 TEST(QtText8, RandomBytesComeBackExactlyThroughAQString)
 {
-    const std::string marks[] = { "", "\xEF\xBB\xBF", "\xEF\xBF\xBE" };
+    const std::string marks[] = { "", test::kBom, test::kSwappedBom };
     std::mt19937 random(1411);
     for (int round = 0; round < 5000; ++round) {
         std::string bytes(random() % 16, '\0');

@@ -1,6 +1,7 @@
 #include "platform/StatusBarControl.h"
 
 #include "platform/QtText8.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -68,8 +69,6 @@ TEST(StatusBarControl, PanelTextWidthIsTheRoomTheTextHas)
 // character of its own.
 TEST(StatusBarControl, PanelTextsAndTipsKeepTheirBytes)
 {
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::string swapped = "\xEF\xBF\xBE";
     const struct {
         std::string bytes;
         QString shown;
@@ -79,8 +78,8 @@ TEST(StatusBarControl, PanelTextsAndTipsKeepTheirBytes)
         { std::string("\0", 1), QString(QChar(u'\0')) },
         { "caf\xC3\xA9", QStringLiteral("caf\u00E9") },
         { "b\xE9t", Text8ToQt("b\xE9t") },
-        { bom + "x", QStringView(u"\uFEFFx").toString() },
-        { swapped + "x", QStringView(u"\uFFFEx").toString() },
+        { test::kBom + "x", QStringView(u"\uFEFFx").toString() },
+        { test::kSwappedBom + "x", QStringView(u"\uFFFEx").toString() },
     };
     QWidget window;
     StatusBarControl bar(&window, 2, 96);

@@ -3,6 +3,7 @@
 #include "platform/ImageListControl.h"
 #include "platform/QtText8.h"
 #include "platform/ToolbarButton.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -100,14 +101,13 @@ TEST_F(ToolbarTest, ButtonsCarryTheirIndexTagAndTooltip)
 // A tip is 8-bit text like any other the window shows.
 TEST(ToolbarControl, TipsShowTheirTextAndKeepTheirBytes)
 {
-    const std::string bom = "\xEF\xBB\xBF";
     const struct {
         std::string bytes;
         QString shown;
     } cases[] = {
         { "Ammo Box", QStringLiteral("Ammo Box") },
         { "Caf\xC3\xA9 \xE2\x82\xAC", QStringLiteral("Caf\u00E9 \u20AC") },
-        { bom + "Mine", QStringView(u"\uFEFFMine").toString() },
+        { test::kBom + "Mine", QStringView(u"\uFEFFMine").toString() },
         { std::string("a\0b", 3), QStringView(u"a\0b", 3).toString() },
         { "B\xE9t", Text8ToQt("B\xE9t") },
     };

@@ -1,4 +1,5 @@
 #include "platform/UserSettingsStore.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,8 @@ TEST(UserSettingsStore, ReadsBackWhatWasSavedAndTheDefaultOtherwise)
 
 TEST(UserSettingsStore, KeepsEveryByteOfAValue)
 {
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::string swapped = "\xEF\xBF\xBE";
     for (const std::string& value : { std::string("b\xE9t"), std::string("b\xC3\xA9t"), std::string("\xFF\xC0\xAF"),
-             bom + "bom", swapped + "ab", bom, "a" + bom }) {
+             test::kBom + "bom", test::kSwappedBom + "ab", test::kBom, "a" + test::kBom }) {
         SaveSetting("StoreTest", "Options", "Eight Bit", value);
         EXPECT_EQ(GetSetting("StoreTest", "Options", "Eight Bit", ""), value);
     }

@@ -2,6 +2,7 @@
 #include "tests/propgrid/GridHost.h"
 
 #include "platform/QtText8.h"
+#include "tests/support/ByteOrderMarks.h"
 #include "tests/support/Screenshots.h"
 
 #include <QTest>
@@ -567,8 +568,6 @@ TEST(PlovikProperties, EditingKeepsTheCaretWhereTheUserPutsIt)
 
 TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
 {
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::string swapped = "\xEF\xBF\xBE";
     GridHost host;
     const std::vector<Property> rows = {
         { "Type", "WheeledShooter" },
@@ -577,8 +576,8 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
         { "Script2", "b\xC3\xA9t \xE2\x82\xAC.txt" },
         { "Script3", "\xC3\x28\xED\xA0\x80\xEF\x9E\x80" },
         { "N\xE4me", "x" },
-        { "Script4", bom + "bom.txt" },
-        { "Script5", swapped + "ab.txt" },
+        { "Script4", test::kBom + "bom.txt" },
+        { "Script5", test::kSwappedBom + "ab.txt" },
     };
     host.Fill(rows);
 
@@ -610,7 +609,6 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
 // dialog chose, in Qt's file-name encoding, and shows them as 8-bit text.
 TEST(PlovikProperties, TheFileButtonWritesTheBytesThatNameTheChosenFile)
 {
-    const std::string bom = "\xEF\xBB\xBF";
     const struct {
         QString chosen;
         std::string value;
@@ -618,7 +616,7 @@ TEST(PlovikProperties, TheFileButtonWritesTheBytesThatNameTheChosenFile)
         { QStringLiteral("/home/author/b\u00E9se.txt"), "b\xC3\xA9se.txt" },
         { QStringLiteral("/home/author/b\uF7E9se.txt"), "b\xEF\x9F\xA9se.txt" },
         { QStringLiteral("/home/author/\uF7FF.txt"), "\xEF\x9F\xBF.txt" },
-        { QStringView(u"/m/\uFEFFbom.txt").toString(), bom + "bom.txt" },
+        { QStringView(u"/m/\uFEFFbom.txt").toString(), test::kBom + "bom.txt" },
     };
     GridHost host;
     host.ResetProps();

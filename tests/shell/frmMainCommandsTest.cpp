@@ -1,14 +1,15 @@
 #include "mapview/frmCurrentItem.h"
 #include "mapview/frmMiniMap.h"
+#include "platform/ProfileText.h"
+#include "platform/QtText8.h"
 #include "platform/ShapeControl.h"
 #include "scene/VelkObject.h"
 #include "scene/modPropCreateObject.h"
 #include "shell/TopToolArt.h"
 #include "shell/frmOutput.h"
-#include "platform/ProfileText.h"
-#include "platform/QtText8.h"
 #include "tests/mapview/MapWindowFixture.h"
 #include "tests/shell/HeightMapFile.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -410,8 +411,8 @@ TEST_F(MainCommands, ResetObjectsAsksFirstAndKeepsTheSlots)
 // byte-order mark.
 TEST_F(MainCommands, ByteOrderMarksInAValueReachTheGridAndTheScriptUnchanged)
 {
-    const std::string script1 = "\xEF\xBB\xBF" + std::string("bom.txt");
-    const std::string script2 = "\xEF\xBF\xBE" + std::string("ab.txt");
+    const std::string script1 = test::kBom + "bom.txt";
+    const std::string script2 = test::kSwappedBom + "ab.txt";
     const std::string line =
         "CreateObject pos=1;2 dir=0 type=WheeledShooter script1=\"" + script1 + "\" script2=\"" + script2 + "\"";
     dialogs.files.push_back(current.Write("mission.txt", line + "\r\n"));
