@@ -3,6 +3,7 @@
 #include "feedback/ServerSettings.h"
 #include "feedback/SubmissionStore.h"
 #include "feedback/SubmissionWriter.h"
+#include "platform/QtFileName.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ bool loadSettings(const QCoreApplication& app, ServerSettings& settings)
     }
 
     if (parser.isSet(QStringLiteral("config"))) {
-        if (auto error = ReadSettingsFile(settings, parser.value(QStringLiteral("config")).toStdString())) {
+        if (auto error = ReadSettingsFile(settings, QtToFileName(parser.value(QStringLiteral("config"))))) {
             complain(*error);
             return false;
         }

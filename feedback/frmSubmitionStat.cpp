@@ -5,6 +5,7 @@
 #include "feedback/modWait.h"
 #include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
+#include "platform/FitCaption.h"
 #include "platform/Numbers.h"
 #include "platform/TcpClientControl.h"
 #include "platform/Twips.h"
@@ -32,6 +33,8 @@ constexpr float kTimeOut = 20.0F;
 constexpr float kTickSeconds = 0.5F;
 // After a connection error the time-out box comes two ticks later.
 constexpr float kElapsedAfterError = 19.5F;
+// Between the action caption and its text box.
+constexpr int kCaptionGap = 2;
 
 constexpr std::array<const char*, 10> kStateTexts {
     "Closed",
@@ -108,6 +111,9 @@ frmSubmitionStat::frmSubmitionStat()
     Label1 = label(QStringLiteral("Current Action:"), fraAction, TwipsRect(0, 30, 1095, 255));
     txtAction = new QLineEdit(fraAction);
     txtAction->setGeometry(TwipsRect(1080, 0, 2775, 285));
+    // The design leaves the caption less room than its font needs; the action box
+    // gives up the difference and still ends where it was designed to.
+    FitCaption(*Label1, *txtAction, kCaptionGap, txtAction->geometry().right());
     txtTime = new QLineEdit(fraAction);
     txtTime->setGeometry(TwipsRect(3840, 0, 510, 285));
     connect(txtTime, &QLineEdit::textChanged, this, &frmSubmitionStat::txtTime_Change);

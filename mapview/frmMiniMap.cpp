@@ -3,6 +3,7 @@
 #include "mapview/frmTopo.h"
 #include "mapview/modMapMouse.h"
 #include "platform/Dialogs.h"
+#include "platform/FitCaption.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/ShapeControl.h"
@@ -15,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-
-#include <algorithm>
 
 namespace scrivala {
 
@@ -63,12 +62,7 @@ frmMiniMap::frmMiniMap(QWidget* parent)
 // grows to its caption and the text box starts after it, keeping within the frame.
 void frmMiniMap::FitZoomCaption()
 {
-    const int needed = Label1->sizeHint().width();
-    if (Label1->width() < needed)
-        Label1->resize(needed, Label1->height());
-    const int left = std::max(txtZoom->x(), Label1->geometry().right() + 1 + kCaptionGap);
-    const int right = std::min(left + txtZoom->width() - 1, Frame1->width() - 1);
-    txtZoom->setGeometry(left, txtZoom->y(), right - left + 1, txtZoom->height());
+    FitCaption(*Label1, *txtZoom, kCaptionGap, Frame1->width() - 1);
 }
 
 frmMiniMap::~frmMiniMap() = default;

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/QtColor.h"
+#include "platform/QtFileName.h"
 #include "platform/QtText8.h"
 
 #include <QApplication>
@@ -77,16 +78,16 @@ public:
         return buttons.size() == 1 ? vbOK : buttons.back().result;
     }
 
-    std::optional<std::string> FileDialog(const FileDialogRequest& request) override
+    std::optional<QString> FileDialog(const FileDialogRequest& request) override
     {
         const QString filter = Text8ToQt(QtNameFilter(request.filter));
-        const QString dir = Text8ToQt(request.initDir);
+        const QString dir = FileNameToQt(request.initDir);
         const QString title = Text8ToQt(request.title);
-        const QString chosen = request.save ? QFileDialog::getSaveFileName(request.parent, title, dir, filter)
-                                            : QFileDialog::getOpenFileName(request.parent, title, dir, filter);
+        QString chosen = request.save ? QFileDialog::getSaveFileName(request.parent, title, dir, filter)
+                                      : QFileDialog::getOpenFileName(request.parent, title, dir, filter);
         if (chosen.isEmpty())
             return std::nullopt;
-        return QtToText8(chosen);
+        return chosen;
     }
 
     std::optional<uint32_t> ColorDialog(std::optional<uint32_t> initial, QWidget* parent) override
@@ -121,7 +122,15 @@ int MsgBox(const std::string& prompt, int style, const std::string& title, QWidg
 
 std::optional<std::string> ShowFileDialog(const FileDialogRequest& request)
 {
-    return provider().FileDialog(request);
+    return ShowFileDialog(provider(), request);
+}
+
+std::optional<std::string> ShowFileDialog(DialogProvider& dialogs, const FileDialogRequest& request)
+{
+    const std::optional<QString> chosen = dialogs.FileDialog(request);
+    if (!chosen)
+        return std::nullopt;
+    return QtToFileName(*chosen);
 }
 
 std::optional<uint32_t> ShowColorDialog(std::optional<uint32_t> initial, QWidget* parent)

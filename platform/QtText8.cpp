@@ -7,7 +7,9 @@ namespace scrivala {
 QString Text8ToQt(std::string_view text)
 {
     const std::u16string wide = Text8ToUtf16(text);
-    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+    // Copied as characters: Qt's UTF-16 decoders would read a leading U+FEFF or
+    // U+FFFE as a byte-order mark, dropping it or swapping every character after it.
+    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
 }
 
 std::string QtToText8(const QString& text)

@@ -1,5 +1,7 @@
 #include "platform/StatusBarControl.h"
 
+#include "platform/QtText8.h"
+
 #include <QLabel>
 
 #include <algorithm>
@@ -39,25 +41,25 @@ QLabel* StatusBarControl::panel(int index) const
 std::string StatusBarControl::PanelText(int index) const
 {
     const QLabel* label = panel(index);
-    return label ? label->text().toLocal8Bit().toStdString() : std::string();
+    return label ? QtToText8(label->text()) : std::string();
 }
 
 void StatusBarControl::PanelText(int index, const std::string& text)
 {
     if (QLabel* label = panel(index))
-        label->setText(QString::fromLocal8Bit(text.c_str()));
+        label->setText(Text8ToQt(text));
 }
 
 std::string StatusBarControl::PanelToolTipText(int index) const
 {
     const QLabel* label = panel(index);
-    return label ? label->toolTip().toLocal8Bit().toStdString() : std::string();
+    return label ? QtToText8(label->toolTip()) : std::string();
 }
 
 void StatusBarControl::PanelToolTipText(int index, const std::string& text)
 {
     if (QLabel* label = panel(index))
-        label->setToolTip(QString::fromLocal8Bit(text.c_str()));
+        label->setToolTip(Text8ToQt(text));
 }
 
 int StatusBarControl::PanelLeft(int index) const

@@ -1,6 +1,6 @@
 #include "platform/TcpClientControl.h"
 
-#include <QString>
+#include "platform/QtText8.h"
 
 #include <algorithm>
 #include <limits>
@@ -55,7 +55,13 @@ void TcpClientControl::Connect()
 {
     socket_.abort();
     error_.reset();
-    socket_.connectToHost(QString::fromLocal8Bit(remoteHost_.c_str()), remotePort_);
+    // The resolver reads a name up to its first NUL, which would connect to the
+    // host named by the text before it: such a text names no host.
+    if (remoteHost_.find('\0') != std::string::npos) {
+        error_ = QAbstractSocket::HostNotFoundError;
+        return;
+    }
+    socket_.connectToHost(Text8ToQt(remoteHost_), remotePort_);
 }
 
 void TcpClientControl::Close()

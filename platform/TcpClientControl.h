@@ -49,7 +49,8 @@ public:
     void RemotePort(uint16_t port) { remotePort_ = port; }
 
     int16_t State() const;
-    // Drops whatever connection there is and starts connecting to the remote host and port.
+    // Drops whatever connection there is and starts connecting to the remote host
+    // and port. A host text holding a NUL names no host: the state is kTcpError.
     void Connect();
     // Closes the connection. Text already handed to a connected socket still goes
     // out (the state is kTcpClosing meanwhile); an unfinished connect is given up.

@@ -1,6 +1,7 @@
 #include "platform/ToolbarButton.h"
 
 #include "platform/ImageListControl.h"
+#include "platform/QtText8.h"
 #include "platform/ToolbarControl.h"
 
 namespace scrivala {
@@ -15,7 +16,7 @@ ToolbarButton::ToolbarButton(ToolbarControl& toolbar, int16_t index, std::string
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setToolTip(QString::fromLocal8Bit(toolTipText_));
+    setToolTip(Text8ToQt(toolTipText_));
     setAccessibleName(toolTip());
 }
 

@@ -325,9 +325,11 @@ void PlovikProperties::cmdOpen_Click(int Index)
     request.filter = "Scripts(*.txt)|*.txt";
     request.parent = this;
     DialogProvider* dialogs = mDialogs ? mDialogs() : nullptr;
-    const auto chosen = dialogs ? dialogs->FileDialog(request) : ShowFileDialog(request);
+    const auto chosen = dialogs ? ShowFileDialog(*dialogs, request) : ShowFileDialog(request);
     if (!chosen)
         return;
+    // The script is found by its file's name, so the value holds the bytes of
+    // that name, whatever characters the dialog showed for them.
     const std::string name = ExtractFileName(*chosen);
     // A row below the table's end still shows an earlier entry: it has no slot to store into.
     if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries)

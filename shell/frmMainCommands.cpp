@@ -9,8 +9,8 @@
 #include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/PictureBox.h"
-#include "platform/QtText8.h"
 #include "platform/PlovikPropertiesTypeLib.h"
+#include "platform/QtFileName.h"
 #include "platform/ShapeControl.h"
 #include "platform/TextLines.h"
 #include "platform/TwipsRect.h"
@@ -83,11 +83,6 @@ std::optional<std::string> ChooseFileToLoad(const char* filter, QWidget* parent)
     if (chosen && chosen->empty())
         return std::nullopt;
     return chosen;
-}
-
-QString QtPath(const std::string& path)
-{
-    return Text8ToQt(path);
 }
 
 } // namespace
@@ -205,7 +200,7 @@ void frmMain::mnuLoadMapBMP_Click()
     const std::optional<std::string> chosen = ChooseFileToLoad("Maps(*.BMP)|*.BMP", this);
     if (!chosen)
         return;
-    const QImage picture(QtPath(*chosen));
+    const QImage picture(FileNameToQt(*chosen));
     if (picture.isNull()) {
         ReportLoadFailure("could not be loaded as a picture; the map stays as it was.", *chosen, "Load Map");
         return;

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/PictureBox.h"
+#include "platform/QtText8.h"
 #include "terraingen/GreyLevels.h"
 
 #include <QApplication>
@@ -111,13 +112,12 @@ void frmMain::cmdGen_Click()
     const QString text = txtRoughness->text();
     const auto rough = RoughnessValue(text);
     if (!rough) {
-        MsgBox("The roughness \"" + text.toLocal8Bit().toStdString() + "\" is not a number.", vbExclamation, "Gen Map",
-            this);
+        MsgBox("The roughness \"" + QtToText8(text) + "\" is not a number.", vbExclamation, "Gen Map", this);
         return;
     }
     random_.Randomize();
     if (!heightGrid_.Generate(*rough, random_)) {
-        MsgBox("The roughness " + text.trimmed().toLocal8Bit().toStdString()
+        MsgBox("The roughness " + QtToText8(text.trimmed())
                 + " is too large: the heights no longer fit in a number. Choose a smaller roughness.",
             vbExclamation, "Gen Map", this);
         return;

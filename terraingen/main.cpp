@@ -1,3 +1,4 @@
+#include "platform/QtFileName.h"
 #include "terraingen/frmMain.h"
 
 #include <QApplication>
@@ -5,7 +6,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    scrivala::dunmere::frmMain form(QCoreApplication::applicationDirPath().toLocal8Bit().toStdString());
+    scrivala::dunmere::frmMain form(scrivala::QtToFileName(QCoreApplication::applicationDirPath()));
     if (!form.Form_Load())
         return 1;
     form.show();

@@ -185,11 +185,12 @@ TEST_F(FeedbackWindow, EveryKeystrokeOfTheNameIsWrittenAndKeptForTheNextStart)
 TEST_F(FeedbackWindow, EightBitUserTextsGoOutAsTheyCameIn)
 {
     gUserName = "Zo\xEB M\xC3\xBCller";
-    gUserEMail = "zo\xEB@example.org";
+    // A leading EF BB BF is a character of the text, not a byte-order mark.
+    gUserEMail = "\xEF\xBB\xBFzo\xEB@example.org";
     frmFeedback& feedback = Feedback(1, QStringLiteral("x"));
 
     EXPECT_EQ(feedback.NameText(), "Zo\xEB M\xC3\xBCller");
-    EXPECT_EQ(feedback.EMailText(), "zo\xEB@example.org");
+    EXPECT_EQ(feedback.EMailText(), "\xEF\xBB\xBFzo\xEB@example.org");
     EXPECT_TRUE(feedback.txtName->text().endsWith(QStringLiteral("M\u00FCller")));
     EXPECT_EQ(Settings().Value("User Info", "Name"), "Zo\xEB M\xC3\xBCller");
 

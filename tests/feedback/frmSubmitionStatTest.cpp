@@ -5,6 +5,7 @@
 #include "tests/feedback/ServerProcess.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -103,6 +104,20 @@ TEST_F(SubmissionStatus, HasItsDesignControls)
     EXPECT_EQ(status.tmrMoniter->interval(), 100);
     EXPECT_EQ(status.tcpClient->RemoteHost(), "localhost");
     EXPECT_EQ(status.tcpClient->RemotePort(), 10001);
+}
+
+// The design leaves "Current Action:" less room than its font needs: the caption
+// is as wide as its text, and the action box starts after it and still ends
+// where it was designed to, beside the countdown.
+TEST_F(SubmissionStatus, TheActionCaptionShowsWhole)
+{
+    const frmSubmitionStat& status = Forms::SubmitionStat();
+    const QLabel& caption = *status.Label1;
+    EXPECT_EQ(caption.font().pixelSize(), 10);
+    EXPECT_GE(caption.contentsRect().width(), QFontMetrics(caption.font()).horizontalAdvance(caption.text()));
+    EXPECT_GE(caption.width(), caption.sizeHint().width());
+    EXPECT_FALSE(caption.geometry().intersects(status.txtAction->geometry()));
+    EXPECT_EQ(status.txtAction->geometry().right(), 256);
 }
 
 TEST_F(SubmissionStatus, TheServerHostComesFromTheSettingsFile)

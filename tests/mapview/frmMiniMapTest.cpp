@@ -3,6 +3,7 @@
 #include "platform/PictureBox.h"
 #include "platform/ShapeControl.h"
 #include "tests/mapview/MapWindowFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -120,6 +121,7 @@ TEST_F(MiniMapTest, TheZoomCaptionShowsWhole)
     EXPECT_GE(caption.width(), caption.sizeHint().width());
     EXPECT_FALSE(caption.geometry().intersects(mini.txtZoom->geometry()));
     EXPECT_TRUE(QRect(QPoint(0, 0), mini.Frame1->size()).contains(mini.txtZoom->geometry()));
+    EXPECT_TRUE(test::SaveScreenshot(Mini().grab().toImage(), "minimap.png"));
 }
 
 TEST_F(MiniMapTest, AReleaseRecentresTheMapWindowOnTheCellAsFarAsTheMapReaches)

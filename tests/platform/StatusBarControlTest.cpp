@@ -1,5 +1,8 @@
 #include "platform/StatusBarControl.h"
 
+#include "platform/QtText8.h"
+#include "tests/support/ByteOrderMarks.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -58,6 +61,38 @@ TEST(StatusBarControl, PanelTextWidthIsTheRoomTheTextHas)
         EXPECT_GE(panel.width(), panel.sizeHint().width()) << text;
         bar.PanelWidth(1, bar.PanelWidth(1) - 1);
         EXPECT_LT(panel.width(), panel.sizeHint().width()) << text;
+    }
+}
+
+// A panel shows its text and tip as the 8-bit text they are and gives them back
+// byte for byte: a NUL does not end them, and a leading byte-order mark is a
+// character of its own.
+TEST(StatusBarControl, PanelTextsAndTipsKeepTheirBytes)
+{
+    const struct {
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        { "Zoom: 1.5", QStringLiteral("Zoom: 1.5") },
+        { std::string("a\0b", 3), QStringView(u"a\0b", 3).toString() },
+        { std::string("\0", 1), QString(QChar(u'\0')) },
+        { "caf\xC3\xA9", QStringLiteral("caf\u00E9") },
+        { "b\xE9t", Text8ToQt("b\xE9t") },
+        { test::kBom + "x", QStringView(u"\uFEFFx").toString() },
+        { test::kSwappedBom + "x", QStringView(u"\uFFFEx").toString() },
+    };
+    QWidget window;
+    StatusBarControl bar(&window, 2, 96);
+    const QList<QLabel*> panels = Panels(bar);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        bar.PanelText(1, c.bytes);
+        bar.PanelToolTipText(2, c.bytes);
+        EXPECT_EQ(panels[0]->text(), c.shown);
+        EXPECT_EQ(panels[1]->toolTip(), c.shown);
+        EXPECT_EQ(bar.PanelText(1), c.bytes);
+        EXPECT_EQ(bar.PanelToolTipText(2), c.bytes);
+        EXPECT_FALSE(panels[0]->text().contains(QChar(QChar::ReplacementCharacter)));
     }
 }
 

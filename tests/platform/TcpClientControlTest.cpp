@@ -135,6 +135,33 @@ TEST_F(TcpClient, AHostNameIsResolvedFirst)
     EXPECT_TRUE(QTest::qWaitFor([&] { return client.State() == kTcpConnected; }, 5000));
 }
 
+// The host is the whole text: a NUL or a byte after the address makes another
+// name, which does not reach the server the text begins with.
+TEST_F(TcpClient, TheRemoteHostIsTheWholeText)
+{
+    const struct {
+        std::string host;
+        bool reaches;
+    } cases[] = {
+        { "127.0.0.1", true },
+        { "localhost", true },
+        { std::string("127.0.0.1\0", 10) + "9", false },
+        { std::string("localhost\0", 10), false },
+        { "127.0.0.1\xE9", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.host));
+        client.RemoteHost(c.host);
+        client.Connect();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return client.State() == kTcpConnected || client.State() == kTcpError; }, 5000));
+        EXPECT_EQ(client.State() == kTcpConnected, c.reaches);
+        EXPECT_EQ(server.hasPendingConnections(), c.reaches);
+        delete server.nextPendingConnection();
+        client.Close();
+    }
+}
+
 TEST_F(TcpClient, ConnectGivesUpTheConnectionBefore)
 {
     QTcpSocket* first = connectClient();

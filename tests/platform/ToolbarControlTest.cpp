@@ -1,7 +1,9 @@
 #include "platform/ToolbarControl.h"
 #include "platform/ControlEvents.h"
 #include "platform/ImageListControl.h"
+#include "platform/QtText8.h"
 #include "platform/ToolbarButton.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -94,6 +96,29 @@ TEST_F(ToolbarTest, ButtonsCarryTheirIndexTagAndTooltip)
     EXPECT_EQ(third.toolTip(), "tip 3");
     EXPECT_THROW(toolbar.Buttons(0), std::out_of_range);
     EXPECT_THROW(toolbar.Buttons(5), std::out_of_range);
+}
+
+// A tip is 8-bit text like any other the window shows.
+TEST(ToolbarControl, TipsShowTheirTextAndKeepTheirBytes)
+{
+    const struct {
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        { "Ammo Box", QStringLiteral("Ammo Box") },
+        { "Caf\xC3\xA9 \xE2\x82\xAC", QStringLiteral("Caf\u00E9 \u20AC") },
+        { test::kBom + "Mine", QStringView(u"\uFEFFMine").toString() },
+        { std::string("a\0b", 3), QStringView(u"a\0b", 3).toString() },
+        { "B\xE9t", Text8ToQt("B\xE9t") },
+    };
+    ToolbarControl toolbar;
+    for (const auto& c : cases) {
+        const ToolbarButton& button = toolbar.AddButton("tag", c.bytes);
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(button.toolTip(), c.shown);
+        EXPECT_EQ(QtToText8(button.toolTip()), c.bytes);
+        EXPECT_FALSE(button.toolTip().contains(QChar(QChar::ReplacementCharacter)));
+    }
 }
 
 TEST_F(ToolbarTest, AClickReportsTheButton)

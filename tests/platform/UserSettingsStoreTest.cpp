@@ -1,4 +1,5 @@
 #include "platform/UserSettingsStore.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ TEST(UserSettingsStore, ReadsBackWhatWasSavedAndTheDefaultOtherwise)
 
 TEST(UserSettingsStore, KeepsEveryByteOfAValue)
 {
-    for (const std::string value : {"b\xE9t", "b\xC3\xA9t", "\xFF\xC0\xAF"}) {
+    for (const std::string& value : { std::string("b\xE9t"), std::string("b\xC3\xA9t"), std::string("\xFF\xC0\xAF"),
+             test::kBom + "bom", test::kSwappedBom + "ab", test::kBom, "a" + test::kBom }) {
         SaveSetting("StoreTest", "Options", "Eight Bit", value);
         EXPECT_EQ(GetSetting("StoreTest", "Options", "Eight Bit", ""), value);
     }

@@ -2,6 +2,7 @@
 #include "tests/propgrid/GridHost.h"
 
 #include "platform/QtText8.h"
+#include "tests/support/ByteOrderMarks.h"
 #include "tests/support/Screenshots.h"
 
 #include <QTest>
@@ -569,12 +570,14 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
 {
     GridHost host;
     const std::vector<Property> rows = {
-        {"Type", "WheeledShooter"},
-        {"Command Line", "\xE9"},
-        {"Script1", "b\xE9t.txt"},
-        {"Script2", "b\xC3\xA9t \xE2\x82\xAC.txt"},
-        {"Script3", "\xC3\x28\xED\xA0\x80\xEF\x9E\x80"},
-        {"N\xE4me", "x"},
+        { "Type", "WheeledShooter" },
+        { "Command Line", "\xE9" },
+        { "Script1", "b\xE9t.txt" },
+        { "Script2", "b\xC3\xA9t \xE2\x82\xAC.txt" },
+        { "Script3", "\xC3\x28\xED\xA0\x80\xEF\x9E\x80" },
+        { "N\xE4me", "x" },
+        { "Script4", test::kBom + "bom.txt" },
+        { "Script5", test::kSwappedBom + "ab.txt" },
     };
     host.Fill(rows);
 
@@ -588,6 +591,9 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
     // UTF-8 shows as its characters; a Latin-1 byte as one character of its own.
     EXPECT_EQ(host.ValueBox(3)->text(), QStringLiteral("b\u00E9t \u20AC.txt"));
     EXPECT_EQ(host.ValueBox(2)->text().size(), 7);
+    // Byte-order marks are characters of the value, at its front as well.
+    EXPECT_EQ(host.ValueBox(6)->text(), QStringView(u"\uFEFFbom.txt").toString());
+    EXPECT_EQ(host.ValueBox(7)->text(), QStringView(u"\uFFFEab.txt").toString());
     test::SaveScreenshot(host.grid->grab().toImage(), "grid-8bit.png");
 
     // An edit changes what was typed and nothing else.
@@ -597,12 +603,33 @@ TEST(PlovikProperties, EightBitTextIsShownAndWrittenBackByteForByte)
     QTest::keyClick(host.ValueBox(5), Qt::Key_End);
     QTest::keyClick(host.ValueBox(5), Qt::Key_Y);
     EXPECT_EQ(host.Key("N\xE4me"), "xy");
+}
 
-    host.dialogs.files.push_back("/home/author/b\xE9se.txt");
-    host.LoadText(6, "Script4", "", ptFile);
+// A script is found by its file's name: the value takes the bytes of the name the
+// dialog chose, in Qt's file-name encoding, and shows them as 8-bit text.
+TEST(PlovikProperties, TheFileButtonWritesTheBytesThatNameTheChosenFile)
+{
+    const struct {
+        QString chosen;
+        std::string value;
+    } cases[] = {
+        { QStringLiteral("/home/author/b\u00E9se.txt"), "b\xC3\xA9se.txt" },
+        { QStringLiteral("/home/author/b\uF7E9se.txt"), "b\xEF\x9F\xA9se.txt" },
+        { QStringLiteral("/home/author/\uF7FF.txt"), "\xEF\x9F\xBF.txt" },
+        { QStringView(u"/m/\uFEFFbom.txt").toString(), test::kBom + "bom.txt" },
+    };
+    GridHost host;
+    host.ResetProps();
+    host.SetINI(host.ini, "CreateObject", "3");
+    host.LoadText(0, "Script1", "", ptFile);
     host.UpdateProps();
-    QTest::mouseClick(host.Button(6), Qt::LeftButton);
-    EXPECT_EQ(host.Key("Script4"), "b\xE9se.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        host.dialogs.files.push_back(c.chosen);
+        QTest::mouseClick(host.Button(0), Qt::LeftButton);
+        EXPECT_EQ(host.Key("Script1"), c.value);
+        EXPECT_EQ(QtToText8(host.ValueBox(0)->text()), c.value);
+    }
 }
 
 TEST(PlovikProperties, ListItemsKeepTheirBytes)

@@ -1,14 +1,15 @@
 #include "mapview/frmCurrentItem.h"
 #include "mapview/frmMiniMap.h"
+#include "platform/ProfileText.h"
+#include "platform/QtText8.h"
 #include "platform/ShapeControl.h"
 #include "scene/VelkObject.h"
 #include "scene/modPropCreateObject.h"
 #include "shell/TopToolArt.h"
 #include "shell/frmOutput.h"
-#include "platform/ProfileText.h"
-#include "platform/QtText8.h"
 #include "tests/mapview/MapWindowFixture.h"
 #include "tests/shell/HeightMapFile.h"
+#include "tests/support/ByteOrderMarks.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -227,6 +228,36 @@ TEST_F(MainCommands, ACancelledDialogChangesNothingAlsoAfterAnEarlierChoice)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+// The file opened is the one the dialog named: a name holding U+F7E9 is the
+// UTF-8 of that character, not the byte E9 of the 8-bit text pair.
+TEST_F(MainCommands, LoadMapAndLoadSceneFileOpenTheFileTheDialogNamed)
+{
+    const std::filesystem::path folder = current.Path() / "maps\xEF\x9F\xA9";
+    std::filesystem::create_directory(folder);
+    const QString shownFolder = QString::fromStdString(current.Path().string()) + QStringLiteral("/maps\uF7E9");
+    const PixelMap levels = test::WriteHeightMap((folder / "valley\xEF\x9F\xA9.BMP").string());
+    test::WriteHeightMap((folder / "valley\xE9.BMP").string(), 9.0);
+    current.Write("maps\xEF\x9F\xA9/mission\xEF\x9F\xA9.txt", "CreateObject pos=1;2 type=Derrick\r\n");
+    current.Write("maps\xEF\x9F\xA9/mission\xE9.txt", "CreateObject pos=3;4 type=Mine\r\n");
+
+    dialogs.files.push_back(shownFolder + QStringLiteral("/valley\uF7E9.BMP"));
+    MainWindow().mnuLoadMapBMP_Click();
+    dialogs.files.push_back(shownFolder + QStringLiteral("/mission\uF7E9.txt"));
+    MainWindow().mnuLoadScene_Click();
+
+    EXPECT_TRUE(dialogs.boxes.empty());
+    const PictureBox& map = *Topo().picTopo;
+    ASSERT_EQ(map.Picture().size(), QSize(161, 161));
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { 80, 80 }, { 160, 3 }, { 17, 160 } })
+        EXPECT_EQ(static_cast<uint32_t>(map.Point(x, y)), Grey(levels.Pixel(x, y))) << x << "," << y;
+    ASSERT_EQ(gObjCount, 1);
+    EXPECT_EQ(gObjects(1).TypeName(), "Derrick");
+    // The next dialog starts in the folder, named by its bytes.
+    EXPECT_EQ(gLastPath, folder.string() + "/");
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].initDir, folder.string() + "/");
+}
+
 TEST_F(MainCommands, LoadSceneFileAppendsTheObjectLinesSelectsTheLastAndDraws)
 {
     MakeScene({ 31 });
@@ -406,6 +437,41 @@ TEST_F(MainCommands, ResetObjectsAsksFirstAndKeepsTheSlots)
     // The redraw empties the grid, as every drawing of the objects does.
     EXPECT_EQ(GridName(0), "");
     EXPECT_EQ(ShownIndex(), std::nullopt);
+}
+
+// Values that begin with the UTF-8 of U+FEFF or U+FFFE pass through the grid,
+// Update Object and Build Script as they are: nothing takes them for a
+// byte-order mark.
+TEST_F(MainCommands, ByteOrderMarksInAValueReachTheGridAndTheScriptUnchanged)
+{
+    const std::string script1 = test::kBom + "bom.txt";
+    const std::string script2 = test::kSwappedBom + "ab.txt";
+    const std::string line =
+        "CreateObject pos=1;2 dir=0 type=WheeledShooter script1=\"" + script1 + "\" script2=\"" + script2 + "\"";
+    dialogs.files.push_back(current.Write("mission.txt", line + "\r\n"));
+    MainWindow().mnuLoadScene_Click();
+    ASSERT_EQ(gObjCount, 1);
+    ASSERT_EQ(gObjects(1).Scripts(1), script1);
+    ASSERT_EQ(gObjects(1).Scripts(2), script2);
+    const std::string built = gObjects(1).BuildLine();
+
+    ShowInGrid(1);
+    const ProfileText exchange(test::TempFolder::Read(program.File("PropMain.ini")));
+    EXPECT_EQ(exchange.Value("Properties", "Script1"), script1);
+    EXPECT_EQ(exchange.Value("Properties", "Script2"), script2);
+    EXPECT_EQ(GridValueBox(16)->text(), QStringView(u"\uFEFFbom.txt").toString());
+    EXPECT_EQ(GridValueBox(17)->text(), QStringView(u"\uFFFEab.txt").toString());
+
+    MainWindow().cmdUpdate_Click();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(gObjects(1).Scripts(1), script1);
+    EXPECT_EQ(gObjects(1).Scripts(2), script2);
+    EXPECT_EQ(gObjects(1).BuildLine(), built);
+
+    MainWindow().mnuBuild_Click();
+    EXPECT_EQ(Forms::Output().Text(), built + "\r\n");
+    EXPECT_NE(built.find("script1=\"" + script1 + "\""), std::string::npos) << built;
+    EXPECT_NE(built.find("script2=\"" + script2 + "\""), std::string::npos) << built;
 }
 
 TEST_F(MainCommands, UpdateObjectAppliesWhatWasTypedInTheGrid)

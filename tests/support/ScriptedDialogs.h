@@ -5,6 +5,8 @@
 
 #include "platform/Dialogs.h"
 
+#include <QFile>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,6 +15,25 @@ namespace scrivala::test {
 
 class ScriptedDialogs final : public DialogProvider {
 public:
+    // A file the user picks, as the dialog names it. Given in bytes, it is the
+    // file of that name on disk, which a Qt dialog shows in Qt's file-name
+    // encoding; given as a QString, it is the name exactly as the dialog gives it.
+    struct PickedFile {
+        PickedFile(const char* onDisk)
+            : PickedFile(std::string(onDisk))
+        {
+        }
+        PickedFile(const std::string& onDisk)
+            : shown(QFile::decodeName(QByteArray(onDisk.data(), static_cast<qsizetype>(onDisk.size()))))
+        {
+        }
+        PickedFile(QString name)
+            : shown(std::move(name))
+        {
+        }
+        QString shown;
+    };
+
     struct Shown {
         std::string prompt;
         int style;
@@ -34,14 +55,16 @@ public:
         return answer;
     }
 
-    std::optional<std::string> FileDialog(const FileDialogRequest& request) override
+    std::optional<QString> FileDialog(const FileDialogRequest& request) override
     {
         fileRequests.push_back(request);
         if (files.empty())
             return std::nullopt;
-        auto file = files.front();
+        const std::optional<PickedFile> file = files.front();
         files.pop_front();
-        return file;
+        if (!file)
+            return std::nullopt;
+        return file->shown;
     }
 
     std::optional<uint32_t> ColorDialog(std::optional<uint32_t>, QWidget*) override
@@ -56,7 +79,7 @@ public:
 
     std::vector<Shown> boxes;
     std::deque<int> answers;                          // message box buttons, in order
-    std::deque<std::optional<std::string>> files;     // nullopt = the user cancels
+    std::deque<std::optional<PickedFile>> files; // nullopt = the user cancels
     std::vector<FileDialogRequest> fileRequests;
     std::deque<std::optional<uint32_t>> colors;       // nullopt = the user cancels
     int colorRequests = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/PictureBox.h"
 #include "platform/PseudoRandom.h"
+#include "platform/QtText8.h"
 #include "terraingen/modSaveGreyBMP.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SequenceRandom.h"
@@ -236,6 +237,20 @@ TEST_F(Dunmere, RoughnessThatIsNotANumberLeavesThePicture)
     }
 }
 
+// The message names the roughness as it was typed, whatever characters it holds.
+TEST_F(Dunmere, TheMessageShowsTheRoughnessAsTyped)
+{
+    for (const QString& typed : { QStringLiteral("\u00E9t\u00E9"), QStringLiteral("x\uF7E9"),
+             QStringView(u"\uFEFFrough").toString(), QStringLiteral("1,5 \u20AC") }) {
+        SCOPED_TRACE(typed.toStdString());
+        dialogs_.boxes.clear();
+        form_->txtRoughness->setText(typed);
+        form_->cmdGen_Click();
+        ASSERT_EQ(dialogs_.boxes.size(), 1u);
+        EXPECT_EQ(Text8ToQt(dialogs_.boxes[0].prompt), "The roughness \"" + typed + "\" is not a number.");
+    }
+}
+
 TEST_F(Dunmere, ARoughnessBeyondTheNumberRangeIsTooLargeOrFlat)
 {
     form_->cmdGen_Click();
@@ -331,6 +346,19 @@ TEST_F(Dunmere, SavingBeforeGeneratingWritesHeaderAndZeros)
     EXPECT_EQ(dialogs_.fileRequests[0].filter, "Maps(*.BMP)|*.BMP");
     EXPECT_EQ(readAll(path), GreyBmpBytes(GreyBmpHeader(), PixelMap {}));
     EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
+// The file written is the one the dialog named, not the one whose name the 8-bit
+// text pair would make of it.
+TEST_F(Dunmere, SaveWritesTheFileTheDialogNamed)
+{
+    form_->cmdGen_Click();
+    dialogs_.files.push_back(work_.path() + QStringLiteral("/map\uF7E9.bmp"));
+    form_->cmdSave_Click();
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_EQ(
+        readAll(work_.path().toStdString() + "/map\xEF\x9F\xA9.bmp"), GreyBmpBytes(GreyBmpHeader(), form_->Pixels()));
+    EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(Dunmere, CancelledSaveWritesNothing)
