@@ -3,6 +3,7 @@
 // (a leading U+FEFF or U+FFFE included), and any QString taken to bytes shows as
 // text that gives the same bytes again.
 
+#include "fuzz/platform/Utf16Units.h"
 #include "platform/QtFileName.h"
 #include "platform/QtText8.h"
 #include "platform/Text8.h"
@@ -25,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     // Whatever a widget holds, lone surrogates included.
-    std::u16string units(size / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    const std::u16string units = Utf16Units(data, size);
     const QString typed(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
     const std::string back = QtToText8(typed);
     if (QtToText8(Text8ToQt(back)) != back)

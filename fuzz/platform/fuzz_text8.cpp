@@ -1,6 +1,7 @@
 // 8-bit text shown in Qt's UTF-16 and taken back: any bytes come back exactly,
 // and the text shown is taken back to the same text again.
 
+#include "fuzz/platform/Utf16Units.h"
 #include "platform/Text8.h"
 
 #include <cstdint>
@@ -19,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     // The way back from any UTF-16, lone surrogates included, gives bytes that
     // survive a second round trip.
-    std::u16string wide(size / 2, u'\0');
-    for (std::size_t i = 0; i < wide.size(); ++i)
-        wide[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    const std::string back = Utf16ToText8(wide);
+    const std::string back = Utf16ToText8(Utf16Units(data, size));
     if (Utf16ToText8(Text8ToUtf16(back)) != back)
         std::abort();
     return 0;
