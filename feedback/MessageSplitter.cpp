@@ -250,12 +250,17 @@ std::optional<ReceivedRequest> MessageSplitter::End() const
     return request;
 }
 
+bool MessageSplitter::HoldsAllFive() const
+{
+    std::array<std::size_t, kMessageCount> where{};
+    return current_ >= 2 && placements(std::string_view(stream_).substr(1), 3, kMessageCount, where) > 0;
+}
+
 // The beginnings the rules found leave no place for a message, yet the stream holds
 // the digits of all five in order: nothing after the type word is sure.
 std::optional<ReceivedRequest> MessageSplitter::unsplitWhole() const
 {
-    std::array<std::size_t, kMessageCount> where{};
-    if (placements(std::string_view(stream_).substr(1), 3, kMessageCount, where) == 0)
+    if (!HoldsAllFive())
         return std::nullopt;
     ReceivedRequest request;
     request.fields.type = type_;

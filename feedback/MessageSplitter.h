@@ -94,6 +94,9 @@ public:
     // five messages; nothing when a message is missing or the stream is malformed.
     std::optional<ReceivedRequest> End() const;
 
+    // The bytes kept after message 2 hold the digits 3, 4 and 5 in this order: the
+    // stream can hold all five messages even when it ends now.
+    bool HoldsAllFive() const;
     // The latest message known to have begun: 0 before the first byte, then 1 to 5.
     int16_t Current() const { return current_; }
     // The bytes the splitter holds, with what it reserved for more.

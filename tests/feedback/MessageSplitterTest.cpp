@@ -1,4 +1,5 @@
 #include "feedback/MessageSplitter.h"
+#include "tests/feedback/PrintRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -7,24 +8,6 @@
 #include <vector>
 
 namespace scrivala {
-
-void PrintTo(const Submission& request, std::ostream* out)
-{
-    *out << '{' << request.type << '|' << request.programId << '|' << request.name << '|' << request.eMail << '|'
-         << request.text << '}';
-}
-
-void PrintTo(const ReceivedRequest& request, std::ostream* out)
-{
-    PrintTo(request.fields, out);
-    *out << (request.cut ? " cut" : "") << (request.possiblyCut ? " possibly cut" : "")
-         << (request.split ? "" : " not split: " + request.unsplit);
-}
-
-void PrintTo(SplitError error, std::ostream* out)
-{
-    *out << SplitErrorText(error);
-}
 
 namespace {
 
