@@ -172,6 +172,7 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
             return ReadStop::NoRoom;
         const ssize_t got = ::recv(descriptor_, buffer.data(), std::min(room(), buffer.size()), MSG_DONTWAIT);
         if (got > 0) {
+            bytesRead_ += static_cast<std::size_t>(got);
             if (idleTimer_.isActive())
                 idleTimer_.start();
             if (!splitter_.Read(std::string_view(buffer.data(), static_cast<std::size_t>(got)),
@@ -200,12 +201,16 @@ void FeedbackConnection::EndNow(const QString& why)
         return;
     readable_.setEnabled(false);
     idleTimer_.stop();
-    // What the socket holds now; a client still sending does not keep this going.
+    // What the socket holds now, and whether the client closed after it; a client
+    // still sending does not keep this going.
     int pending = 0;
     if (::ioctl(descriptor_, FIONREAD, &pending) != 0)
         pending = 0;
-    const int reads = static_cast<int>(static_cast<std::size_t>(pending) / kReadBytes) + 2;
-    if (read(reads) != ReadStop::Ended && !finished_) {
+    const std::size_t before = bytesRead_;
+    ReadStop stop = ReadStop::More;
+    while (stop == ReadStop::More && bytesRead_ - before <= static_cast<std::size_t>(pending))
+        stop = read(1);
+    if (stop != ReadStop::Ended && !finished_) {
         // Unlike a close, the end of time says nothing of the client having sent all
         // five: the digits of all five must be there.
         std::optional<ReceivedRequest> request = splitter_.End();

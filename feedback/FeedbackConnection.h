@@ -110,6 +110,7 @@ private:
     QString peer_;
     std::string address_;
     std::size_t held_ = 0;
+    std::size_t bytesRead_ = 0;
     bool started_ = false;
     bool paused_ = false;
     bool throwAway_ = false;

@@ -14,8 +14,8 @@ namespace scrivala {
 inline constexpr int32_t kFilesPerConnection = 2;
 
 // Descriptors kept for what the server opens besides its connections: standard
-// streams, the database with its journal files, Qt's own, and the one connection
-// beyond the waiting ones that is read once.
+// streams, the database with its journal files, Qt's own, the watch on waiting
+// connections, and a connection taken while the waiting one it replaces is ended.
 inline constexpr int32_t kSpareFiles = 32;
 
 // Raises the soft limit of open files towards the hard limit as far as `connections`

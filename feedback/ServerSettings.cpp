@@ -17,9 +17,9 @@ const std::array<SettingKey, 13> kSettingKeys{{
     {"max-connections", "count", "Connections read at once; further ones wait in the system's queue until one "
                                  "ends (default 512)."},
     {"max-connections-per-address", "count",
-     "Connections of one client address read at once; further ones from it wait their turn, as many as "
-     "max-connections of all addresses, and beyond that are read once: stored when whole, closed otherwise "
-     "(default 32)."},
+     "Connections of one client address read at once; further ones from it wait their turn unread (read at "
+     "once when their client has closed), as many as max-connections of all addresses; beyond that, the one "
+     "waiting longest is ended like a timed-out one (default 32)."},
     {"max-message-bytes", "bytes", "Longest text kept of one message; a longer one is stored cut "
                                      "(default 4194304)."},
     {"max-buffered-bytes", "bytes", "Memory for all requests read and not yet stored, at least "

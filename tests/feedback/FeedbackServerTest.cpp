@@ -555,6 +555,24 @@ TEST_F(FeedbackServerTest, StoresWhatArrivedWhenATimeLimitEndsAStreamThatHoldsAl
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("- silent too long\n"))) << server_.Log().toStdString();
 }
 
+// A connection waiting its turn unread when its time ends: all it holds is read.
+TEST_F(FeedbackServerTest, ReadsAllAWaitingConnectionHoldsWhenItsTimeEnds)
+{
+    start({QStringLiteral("--max-connections-per-address"), QStringLiteral("1"),
+           QStringLiteral("--connection-timeout"), QStringLiteral("2")});
+    ScriptedClient& holder = client({}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holder.Connected(); }, 5000));
+    Submission request = plain("waiting");
+    request.text = std::string(50'000, 'x');
+    ScriptedClient& waiting = client({{0ms, QByteArray::fromStdString(allAtOnce(request))}}, false);
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("further ones wait their turn"))) << server_.Log().toStdString();
+    ASSERT_TRUE(waitUntilDone({&waiting, &holder}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    ReceivedRequest expected = whole(request);
+    expected.possiblyCut = true;
+    EXPECT_EQ(server_.StoredRows()[0], expected);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer keeps freed memory back and shadows all of it: the bound means
 // nothing there, and the crowd is smaller.
