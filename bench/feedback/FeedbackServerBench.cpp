@@ -63,16 +63,6 @@ void ensureApplication()
     (void)app;
 }
 
-std::string crowdName(std::size_t n)
-{
-    std::string name = "crowd ";
-    do {
-        name += static_cast<char>('a' + n % 26);
-        n /= 26;
-    } while (n > 0);
-    return name;
-}
-
 void ConcurrentEditors(benchmark::State& state)
 {
     ensureApplication();
@@ -94,7 +84,7 @@ void ConcurrentEditors(benchmark::State& state)
         std::set<std::string> sent;
         for (int i = 0; i < count; ++i) {
             // No digits in the name: a 4 followed by a 5 there may begin the text.
-            const Submission request{"Feedback", "QWERTZ", crowdName(static_cast<std::size_t>(i)), "editor@example.org",
+            const Submission request{"Feedback", "QWERTZ", CrowdName(static_cast<std::size_t>(i)), "editor@example.org",
                                      "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
             sent.insert(request.name);
             clients.push_back(std::make_unique<ScriptedClient>(server.Port(), ScriptedClient::Messages(request, 500ms)));
@@ -147,26 +137,14 @@ void CrowdWithoutPauses(benchmark::State& state)
         }
         state.ResumeTiming();
 
-        // Digits nowhere, so that the requests are told apart however they merge.
-        const std::vector<std::size_t> acknowledged = SendWithoutPauses(server.Port(), clients, duration, [](std::size_t n) {
-            std::string bytes;
-            for (const std::string& message :
-                 ComposeMessages({"Feedback", "QWERTZ", crowdName(n), "crowd@example.org", "No pause at all"}))
-                bytes += message;
-            return bytes;
-        });
+        const std::vector<std::size_t> acknowledged = SendWithoutPauses(server.Port(), clients, duration, CrowdRequest);
         const bool stored = QTest::qWaitFor(
             [&] { return StoredCount(server.Database()) >= acknowledged.size(); }, 300'000);
 
         state.PauseTiming();
-        std::set<std::string> names;
-        for (const Submission& request : server.Stored())
-            names.insert(request.name);
-        std::size_t missing = 0;
-        for (const std::size_t n : acknowledged)
-            missing += names.count(crowdName(n)) == 0 ? 1 : 0;
+        const std::size_t missing = MissingFromCrowd(server.Database(), acknowledged);
         state.counters["acknowledged"] = static_cast<double>(acknowledged.size());
-        state.counters["stored"] = static_cast<double>(names.size());
+        state.counters["stored"] = static_cast<double>(StoredCount(server.Database()));
         state.counters["missing"] = static_cast<double>(missing);
         acknowledgedCount += acknowledged.size();
         const int exit = server.Stop();

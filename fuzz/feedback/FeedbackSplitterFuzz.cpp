@@ -170,6 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
     }
 
+    if (intact)
+        require(splitter.HoldsAllFive() == holdsAllFive(messages));
     if (request) {
         require(splitter.Error() == SplitError::None && splitter.Current() >= 2);
         require(IsTypeWord(request->fields.type));

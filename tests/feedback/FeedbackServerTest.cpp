@@ -42,21 +42,17 @@ Submission plain(const std::string& name)
     return {"Feedback", "QWERTZ", name, "author@example.org", "Line one\r\nLine two"};
 }
 
-// The name of the n-th editor of a crowd, without digits.
-std::string editor(std::size_t n)
-{
-    std::string name = "editor ";
-    do {
-        name += static_cast<char>('a' + n % 26);
-        n /= 26;
-    } while (n > 0);
-    return name;
-}
-
 ReceivedRequest whole(Submission fields)
 {
     ReceivedRequest request;
     request.fields = std::move(fields);
+    return request;
+}
+
+ReceivedRequest possiblyCut(Submission fields)
+{
+    ReceivedRequest request = whole(std::move(fields));
+    request.possiblyCut = true;
     return request;
 }
 
@@ -94,6 +90,14 @@ protected:
         clients_.push_back(std::make_unique<ScriptedClient>(server_.Port(), std::move(steps), closeAtEnd));
         clients_.back()->Start();
         return *clients_.back();
+    }
+
+    std::map<std::string, ReceivedRequest> storedByName() const
+    {
+        std::map<std::string, ReceivedRequest> byName;
+        for (const ReceivedRequest& row : server_.StoredRows())
+            byName[row.fields.name] = row;
+        return byName;
     }
 
     ScriptedClient& sender(const Submission& request)
@@ -173,8 +177,8 @@ TEST_F(FeedbackServerTest, StoresEveryRequestOfTwoHundredConcurrentClients)
     std::vector<ScriptedClient*> editors;
     std::set<std::string> names;
     for (std::size_t i = 0; i < 200; ++i) {
-        names.insert(editor(i));
-        editors.push_back(&sender(feedback(editor(i))));
+        names.insert(CrowdName(i));
+        editors.push_back(&sender(feedback(CrowdName(i))));
     }
     ASSERT_TRUE(waitUntilDone(editors, 20s));
     ASSERT_TRUE(server_.WaitForStored(200)) << server_.Log().toStdString();
@@ -308,9 +312,7 @@ TEST_F(FeedbackServerTest, StoresAMessageOverTheLimitCutAndMarkedAndSurvivesAFlo
     ASSERT_TRUE(waitUntilDone({&fits, &tooLong, &flood, &editor}));
     EXPECT_TRUE(flood.ClosedByServer());
     ASSERT_TRUE(server_.WaitForStored(3));
-    std::map<std::string, ReceivedRequest> byName;
-    for (const ReceivedRequest& row : server_.StoredRows())
-        byName[row.fields.name] = row;
+    std::map<std::string, ReceivedRequest> byName = storedByName();
     EXPECT_EQ(byName["just fits"], whole(longest));
     EXPECT_EQ(byName["next to a flood"], whole(feedback("next to a flood")));
     ReceivedRequest cut = whole(oversized);
@@ -338,12 +340,8 @@ TEST_F(FeedbackServerTest, MarksARequestWhoseClientResetInTheLastMessageAsPossib
     ASSERT_TRUE(server_.WaitForStored(2)) << server_.Log().toStdString();
     ASSERT_TRUE(server_.WaitForLog(QStringLiteral("connection reset before message 5")));
 
-    std::map<std::string, ReceivedRequest> byName;
-    for (const ReceivedRequest& row : server_.StoredRows())
-        byName[row.fields.name] = row;
-    ReceivedRequest possiblyCut = whole(whole5);
-    possiblyCut.possiblyCut = true;
-    EXPECT_EQ(byName["Ann"], possiblyCut);
+    std::map<std::string, ReceivedRequest> byName = storedByName();
+    EXPECT_EQ(byName["Ann"], possiblyCut(whole5));
     EXPECT_EQ(byName["closes cleanly"], whole(feedback("closes cleanly")));
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("connection reset, possibly cut"))) << server_.Log().toStdString();
 }
@@ -436,7 +434,7 @@ TEST_F(FeedbackServerTest, StoresEveryRequestThatArrivedWhileTheServerWasStopped
     std::vector<std::vector<std::string_view>> requests;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < kEditors; ++i) {
-        names.push_back(editor(i));
+        names.push_back(CrowdName(i));
         bytes.push_back(allAtOnce(plain(names.back())));
     }
     for (const std::string& request : bytes)
@@ -464,19 +462,12 @@ TEST_F(FeedbackServerTest, StoresEveryRequestThatArrivedWhileTheServerWasStopped
 TEST_F(FeedbackServerTest, StoresEveryAcknowledgedRequestOfACrowdWithoutPauses)
 {
     start();
-    const std::vector<std::size_t> acknowledged
-        = SendWithoutPauses(server_.Port(), 200, 3s, [](std::size_t n) { return allAtOnce(plain(editor(n))); });
+    const std::vector<std::size_t> acknowledged = SendWithoutPauses(server_.Port(), 200, 3s, CrowdRequest);
     ASSERT_FALSE(acknowledged.empty());
     // Those cut short by the end of the crowd may be stored too; none that went through is missing.
     ASSERT_TRUE(QTest::qWaitFor([&] { return StoredCount(server_.Database()) >= acknowledged.size(); }, 60'000))
         << StoredCount(server_.Database()) << " of " << acknowledged.size();
-    std::set<std::string> stored;
-    for (const Submission& request : server_.Stored())
-        stored.insert(request.name);
-    std::size_t missing = 0;
-    for (const std::size_t n : acknowledged)
-        missing += stored.count(editor(n)) == 0 ? 1 : 0;
-    EXPECT_EQ(missing, 0u) << "of " << acknowledged.size();
+    EXPECT_EQ(MissingFromCrowd(server_.Database(), acknowledged), 0u) << "of " << acknowledged.size();
 }
 
 // 2000 connections from one address trickle a byte every 5 s; 240 editors on eight
@@ -502,7 +493,7 @@ TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
     sending.start();
     for (std::size_t i = 0; i < 240; ++i) {
         ScriptedClient& one = *clients_.emplace_back(std::make_unique<ScriptedClient>(
-            server_.Port(), ScriptedClient::Messages(feedback(editor(i)), kClientPause)));
+            server_.Port(), ScriptedClient::Messages(feedback(CrowdName(i)), kClientPause)));
         one.From(QHostAddress(QStringLiteral("127.0.0.%1").arg(3 + i % 8)));
         one.Start();
         editors.push_back(&one);
@@ -539,12 +530,8 @@ TEST_F(FeedbackServerTest, StoresWhatArrivedWhenATimeLimitEndsAStreamThatHoldsAl
     ASSERT_TRUE(waitUntilDone({&slow, &quiet, &short3}, 15s));
     EXPECT_TRUE(slow.ClosedByServer() && quiet.ClosedByServer() && short3.ClosedByServer());
     ASSERT_TRUE(server_.WaitForStored(2)) << server_.Log().toStdString();
-    std::map<std::string, ReceivedRequest> byName;
-    for (const ReceivedRequest& row : server_.StoredRows())
-        byName[row.fields.name] = row;
-    ReceivedRequest expected = whole(silent);
-    expected.possiblyCut = true;
-    EXPECT_EQ(byName["silent after all five"], expected);
+    std::map<std::string, ReceivedRequest> byName = storedByName();
+    EXPECT_EQ(byName["silent after all five"], possiblyCut(silent));
     const ReceivedRequest& cut = byName["slow link"];
     EXPECT_TRUE(cut.possiblyCut && cut.split && !cut.cut);
     EXPECT_GT(cut.fields.text.size(), 0u);
@@ -568,9 +555,7 @@ TEST_F(FeedbackServerTest, ReadsAllAWaitingConnectionHoldsWhenItsTimeEnds)
     ASSERT_TRUE(server_.WaitForLog(QStringLiteral("further ones wait their turn"))) << server_.Log().toStdString();
     ASSERT_TRUE(waitUntilDone({&waiting, &holder}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
-    ReceivedRequest expected = whole(request);
-    expected.possiblyCut = true;
-    EXPECT_EQ(server_.StoredRows()[0], expected);
+    EXPECT_EQ(server_.StoredRows()[0], possiblyCut(request));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -592,7 +577,7 @@ TEST_F(FeedbackServerTest, KeepsThreeHundredLongTextsWithinItsMemoryBudget)
     const std::string text(4'200'000, 'x');
     std::vector<std::string> heads;
     for (std::size_t i = 0; i < kLongTexts; ++i) {
-        const Submission request{"Bug", "QWERTZ", editor(i), "author@example.org", ""};
+        const Submission request{"Bug", "QWERTZ", CrowdName(i), "author@example.org", ""};
         heads.push_back(allAtOnce(request));
     }
     std::vector<std::vector<std::string_view>> requests;
@@ -639,7 +624,7 @@ TEST_F(FeedbackServerTest, StoresTheSmallRequestsBehindOneTheFullDiskRefuses)
     ASSERT_TRUE(server_.WaitForLog(QStringLiteral("1 request(s) kept to try again"))) << server_.Log().toStdString();
     std::vector<ScriptedClient*> small;
     for (std::size_t i = 0; i < 10; ++i)
-        small.push_back(&sender(plain(editor(i))));
+        small.push_back(&sender(plain(CrowdName(i))));
     ASSERT_TRUE(waitUntilDone(small));
     ASSERT_TRUE(server_.WaitForStored(10)) << server_.Log().toStdString();
     for (const ReceivedRequest& row : server_.StoredRows())
@@ -669,7 +654,7 @@ TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryI
     std::vector<std::string> kept;
     std::vector<ScriptedClient*> editors;
     for (std::size_t i = 0; i < 8; ++i) {
-        Submission request = plain(editor(i));
+        Submission request = plain(CrowdName(i));
         request.text = std::string(40'000, 'x');
         kept.push_back(request.name);
         editors.push_back(&client({{0ms, QByteArray::fromStdString(allAtOnce(request))}}));
@@ -683,14 +668,14 @@ TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryI
     std::vector<std::string> late;
     std::vector<std::vector<std::string_view>> requests;
     for (std::size_t i = 0; i < 4; ++i)
-        late.push_back(allAtOnce(plain(editor(100 + i))));
+        late.push_back(allAtOnce(plain(CrowdName(100 + i))));
     for (const std::string& request : late)
         requests.push_back({request});
     const Acknowledged acknowledged = SendAtOnce(server_.Port(), requests, 3s);
     EXPECT_LE(std::count(acknowledged.begin(), acknowledged.end(), true), 1);
     for (std::size_t i = 0; i < acknowledged.size(); ++i) {
         if (acknowledged[i])
-            kept.push_back(editor(100 + i));
+            kept.push_back(CrowdName(100 + i));
     }
     EXPECT_TRUE(StoredRequests(server_.Database()).empty());
 
@@ -717,7 +702,7 @@ TEST_F(FeedbackServerTest, StoresTheRequestsWaitingWhenItIsToldToEnd)
         std::vector<std::vector<std::string_view>> requests;
         std::vector<std::string> names;
         for (std::size_t i = 0; i < 50; ++i) {
-            names.push_back(editor(i));
+            names.push_back(CrowdName(i));
             bytes.push_back(allAtOnce(plain(names.back())));
         }
         for (const std::string& request : bytes)
@@ -758,9 +743,7 @@ TEST_F(FeedbackServerTest, GivesOpenConnectionsTheGraceTimeToFinish)
     EXPECT_EQ(server_.WaitForExit(), 0) << server_.Log().toStdString();
     EXPECT_TRUE(inTime.Done() && neverCloses.Done() && short3.Done());
 
-    ReceivedRequest cut = whole(open);
-    cut.possiblyCut = true;
-    EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{whole(finishing), cut}));
+    EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{whole(finishing), possiblyCut(open)}));
     EXPECT_TRUE(server_.Log().contains(QStringLiteral("server stopping, possibly cut")));
     EXPECT_TRUE(server_.Log().contains(QStringLiteral("- server stopping\n")));
 }

@@ -1,5 +1,8 @@
 #include "tests/feedback/RawClients.h"
 
+#include "feedback/FeedbackProtocol.h"
+#include "tests/feedback/StoredRequests.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -9,6 +12,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <set>
 
 namespace scrivala {
 
@@ -124,6 +128,36 @@ void run(std::vector<Client>& clients, Clock::time_point end, const std::functio
 }
 
 } // namespace
+
+std::string CrowdName(std::size_t n)
+{
+    std::string name = "editor ";
+    do {
+        name += static_cast<char>('a' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return name;
+}
+
+std::string CrowdRequest(std::size_t n)
+{
+    std::string bytes;
+    for (const std::string& message :
+         ComposeMessages({"Feedback", "QWERTZ", CrowdName(n), "crowd@example.org", "No pause at all"}))
+        bytes += message;
+    return bytes;
+}
+
+std::size_t MissingFromCrowd(const std::string& path, const std::vector<std::size_t>& acknowledged)
+{
+    std::set<std::string> names;
+    for (const Submission& request : StoredRequests(path))
+        names.insert(request.name);
+    std::size_t missing = 0;
+    for (const std::size_t n : acknowledged)
+        missing += names.count(CrowdName(n)) == 0 ? 1 : 0;
+    return missing;
+}
 
 Acknowledged SendAtOnce(uint16_t port, const std::vector<std::vector<std::string_view>>& requests,
                         std::chrono::milliseconds timeout, const char* from)

@@ -16,6 +16,16 @@
 
 namespace scrivala {
 
+// The name of the n-th client of a crowd: without digits, so that its messages are
+// told apart however they merge.
+std::string CrowdName(std::size_t n);
+
+// The bytes of the n-th request of a crowd: all five messages of a request whose
+// fields hold no digit, named CrowdName(n).
+std::string CrowdRequest(std::size_t n);
+// How many of the crowd's `acknowledged` requests the database at `path` lacks.
+std::size_t MissingFromCrowd(const std::string& path, const std::vector<std::size_t>& acknowledged);
+
 // What an editor takes for "Send Compleated!": the connection was made, every byte
 // was handed to the system and the close returned success.
 using Acknowledged = std::vector<bool>;
