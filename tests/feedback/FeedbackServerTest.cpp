@@ -100,6 +100,38 @@ protected:
         return byName;
     }
 
+    // The server on a disk that takes nothing, with little memory for requests.
+    bool startOnFullDisk(const QStringList& arguments = {})
+    {
+        if (!server_.StartOnSmallDisk(1024 * 1024, arguments
+                                                       + QStringList{QStringLiteral("--max-message-bytes"),
+                                                                     QStringLiteral("65536"),
+                                                                     QStringLiteral("--max-buffered-bytes"),
+                                                                     QStringLiteral("262144")}))
+            return false;
+        std::ofstream filler(server_.OnDisk("filler"), std::ios::binary);
+        const std::string block(4096, '\0');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
+        return true;
+    }
+
+    // Sends requests of 40 KB until the server lets no more clients in; returns
+    // the names of those sent.
+    std::vector<std::string> sendUntilNoMoreAreLetIn()
+    {
+        std::vector<std::string> sent;
+        for (std::size_t i = 0; i < 8 && !server_.Log().contains(QStringLiteral("letting no more clients in")); ++i) {
+            Submission request = plain(CrowdName(i));
+            request.text = std::string(40'000, 'x');
+            sent.push_back(request.name);
+            ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(request, 1))}});
+            EXPECT_TRUE(waitUntilDone({&editor}));
+        }
+        EXPECT_TRUE(server_.WaitForLog(QStringLiteral("letting no more clients in"))) << server_.Log().toStdString();
+        return sent;
+    }
+
     ScriptedClient& sender(const Submission& request)
     {
         return client(ScriptedClient::Messages(request, kClientPause));
@@ -642,27 +674,9 @@ TEST_F(FeedbackServerTest, StoresTheSmallRequestsBehindOneTheFullDiskRefuses)
 // into it. Once the disk has room, what was kept is stored and clients come in again.
 TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryIsFull)
 {
-    if (!server_.StartOnSmallDisk(1024 * 1024, {QStringLiteral("--max-message-bytes"), QStringLiteral("65536"),
-                                                QStringLiteral("--max-buffered-bytes"), QStringLiteral("262144")}))
+    if (!startOnFullDisk())
         GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
-    {
-        std::ofstream filler(server_.OnDisk("filler"), std::ios::binary);
-        const std::string block(4096, '\0');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
-            filler.flush();
-    }
-    std::vector<std::string> kept;
-    std::vector<ScriptedClient*> editors;
-    for (std::size_t i = 0; i < 8; ++i) {
-        Submission request = plain(CrowdName(i));
-        request.text = std::string(40'000, 'x');
-        kept.push_back(request.name);
-        editors.push_back(&client({{0ms, QByteArray::fromStdString(allAtOnce(request))}}));
-        ASSERT_TRUE(waitUntilDone({editors.back()}));
-        if (server_.Log().contains(QStringLiteral("letting no more clients in")))
-            break;
-    }
-    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("letting no more clients in"))) << server_.Log().toStdString();
+    std::vector<std::string> kept = sendUntilNoMoreAreLetIn();
 
     // At most one more finds room in the system's queue; the others cannot connect.
     std::vector<std::string> late;
@@ -688,6 +702,26 @@ TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryI
     kept.push_back("after the disk had room");
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(storedNames(server_.StoredRows()), kept);
+}
+
+// Told to end while the disk takes nothing, the server still reads the request
+// waiting in its queue (the last one sent, or else the late one: one always finds
+// room there), and counts it with those it kept among the lost.
+TEST_F(FeedbackServerTest, CountsTheRequestsItCouldNotStoreWhenToldToEnd)
+{
+    expectRunning_ = false;
+    if (!startOnFullDisk({QStringLiteral("--shutdown-grace"), QStringLiteral("1")}))
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    const std::size_t kept = sendUntilNoMoreAreLetIn().size();
+    const std::string late = allAtOnce(plain("late"));
+    const Acknowledged acknowledged = SendAtOnce(server_.Port(), {{late}}, 3s);
+    const auto arrived = kept + static_cast<std::size_t>(acknowledged[0]);
+
+    EXPECT_EQ(server_.Stop(), 3);
+    EXPECT_EQ(server_.Log().count(QStringLiteral("could not be stored: the database takes nothing and memory is full")),
+              1);
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("%1 request(s) that arrived could not be stored").arg(arrived)))
+        << server_.Log().toStdString();
 }
 
 // Requests that arrived while the server was stopped wait in the system's queue
