@@ -4,19 +4,20 @@
 // port, one FeedbackConnection per client.
 //
 // A request whose client sent it whole and closed is stored, whatever else goes
-// on. So the server never closes a connection it could still read: it reads at
-// most `maxConnections` connections at once and leaves further ones in the
-// system's queue, where TCP holds their clients back, until one ends; so it does
-// when the memory budget is used up. One client address may have at most
+// on. So the server turns nobody away at its limits: it reads at most
+// `maxConnections` connections at once and leaves further ones in the system's
+// queue, where TCP holds their clients back, until one ends; so it does when the
+// memory budget is used up. One client address may have at most
 // `maxConnectionsPerAddress` connections read at once, so that a crowd of slow
 // connections from one address cannot take the server: its further connections
 // are taken from the queue, so that those of other addresses behind them are
 // served, and wait their turn unread. One whose client has closed meanwhile holds a
 // whole request and is read at once. As many as `maxConnections` of all addresses
 // wait; beyond that, the one that has waited longest for a client that is still
-// sending is ended like a connection that timed out. When the store refuses what the server holds and the budget is used
-// up, the server lets no more connections into the system's queue, so that clients
-// see a failure instead of sending what it cannot keep.
+// sending is ended like a connection that timed out. When the store refuses what
+// the server holds and the budget is used up, the server lets no more connections
+// into the system's queue, so that clients see a failure instead of sending what
+// it cannot keep.
 //
 // Stop ends the server: it lets no more connections in, takes those already in the
 // queue, gives the open ones the grace time to finish, then ends what is still open

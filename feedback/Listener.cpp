@@ -17,7 +17,9 @@ QString systemError()
 
 } // namespace
 
-Listener::Listener(QObject* parent) : QObject(parent) {}
+Listener::Listener(QObject* parent) : QObject(parent)
+{
+}
 
 Listener::~Listener()
 {

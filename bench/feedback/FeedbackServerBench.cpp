@@ -84,8 +84,8 @@ void ConcurrentEditors(benchmark::State& state)
         std::set<std::string> sent;
         for (int i = 0; i < count; ++i) {
             // No digits in the name: a 4 followed by a 5 there may begin the text.
-            const Submission request{"Feedback", "QWERTZ", CrowdName(static_cast<std::size_t>(i)), "editor@example.org",
-                                     "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
+            const Submission request{"Feedback", "QWERTZ", CrowdName(static_cast<std::size_t>(i)),
+                                     "editor@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
             sent.insert(request.name);
             clients.push_back(std::make_unique<ScriptedClient>(server.Port(), ScriptedClient::Messages(request, 500ms)));
         }
