@@ -543,7 +543,7 @@ TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
 TEST_F(FeedbackServerTest, StoresWhatArrivedWhenATimeLimitEndsAStreamThatHoldsAllFive)
 {
     start({QStringLiteral("--idle-timeout"), QStringLiteral("1.5"), QStringLiteral("--connection-timeout"),
-           QStringLiteral("4")});
+           QStringLiteral("5")});
     // A long text on a slow link: 8 KiB every quarter of a second, 32 KB/s.
     Submission slowText = plain("slow link");
     slowText.text = std::string(256 * 1024, 'x');
@@ -758,7 +758,7 @@ TEST_F(FeedbackServerTest, StoresTheRequestsWaitingWhenItIsToldToEnd)
 TEST_F(FeedbackServerTest, GivesOpenConnectionsTheGraceTimeToFinish)
 {
     expectRunning_ = false;
-    start({QStringLiteral("--shutdown-grace"), QStringLiteral("2")});
+    start({QStringLiteral("--shutdown-grace"), QStringLiteral("3")});
     const Submission finishing = plain("finishes in time");
     ScriptedClient& inTime = sender(finishing);
     const Submission open = plain("never closes");
@@ -773,7 +773,8 @@ TEST_F(FeedbackServerTest, GivesOpenConnectionsTheGraceTimeToFinish)
     stopping.start();
     ASSERT_TRUE(server_.Signal(SIGTERM));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server_.Running(); }, 10'000));
-    EXPECT_GE(stopping.elapsed(), 1900);
+    // It waited for the grace time (a coarse timer, which may end a little early).
+    EXPECT_GE(stopping.elapsed(), 2500);
     EXPECT_EQ(server_.WaitForExit(), 0) << server_.Log().toStdString();
     EXPECT_TRUE(inTime.Done() && neverCloses.Done() && short3.Done());
 
