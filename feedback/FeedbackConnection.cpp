@@ -1,5 +1,6 @@
 #include "feedback/FeedbackConnection.h"
 
+#include "feedback/MemoryBudget.h"
 #include "feedback/ServerSettings.h"
 #include "feedback/SubmissionWriter.h"
 
@@ -7,11 +8,14 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,41 +35,59 @@ QString marks(const ReceivedRequest& request, std::size_t maxMessageBytes)
         text += QStringLiteral(" - cut at %1 bytes").arg(maxMessageBytes);
     if (!request.split)
         text += QStringLiteral(" - messages not split (%1 bytes kept as they arrived)").arg(request.unsplit.size());
-    if (request.possiblyCut)
-        text += QStringLiteral(" - connection reset, possibly cut");
     return text;
+}
+
+std::string addressOf(int descriptor)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
+        return std::string(reinterpret_cast<const char*>(&v4), sizeof v4);
+    }
+    if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        return std::string(reinterpret_cast<const char*>(&v6), sizeof v6);
+    }
+    return {};
 }
 
 } // namespace
 
 FeedbackConnection::FeedbackConnection(int descriptor, const ServerSettings& settings, SubmissionWriter& writer,
-                                       const QElapsedTimer& clock, QObject* parent)
+                                       MemoryBudget& budget, const QElapsedTimer& clock, QObject* parent)
     : QObject(parent),
       descriptor_(descriptor),
       readable_(descriptor, QSocketNotifier::Read),
       settings_(settings),
       writer_(writer),
+      budget_(budget),
       clock_(clock),
       splitter_(settings.pause, settings.maxMessageBytes),
-      peer_(Peer(descriptor))
+      peer_(Peer(descriptor)),
+      address_(addressOf(descriptor))
 {
     const int on = 1;
     ::setsockopt(descriptor_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    readable_.setEnabled(false);
     connect(&readable_, &QSocketNotifier::activated, this, &FeedbackConnection::readArrived);
 
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(settings.idleTimeout);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] { drop(QStringLiteral("silent too long")); });
-    idleTimer_.start();
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { EndNow(QStringLiteral("silent too long")); });
     lifeTimer_.setSingleShot(true);
     lifeTimer_.setInterval(settings.connectionTimeout);
-    connect(&lifeTimer_, &QTimer::timeout, this, [this] { drop(QStringLiteral("open too long")); });
+    connect(&lifeTimer_, &QTimer::timeout, this, [this] { EndNow(QStringLiteral("open too long")); });
     lifeTimer_.start();
 }
 
 FeedbackConnection::~FeedbackConnection()
 {
     readable_.setEnabled(false);
+    budget_.Free(held_);
     if (descriptor_ >= 0)
         ::close(descriptor_);
 }
@@ -85,34 +107,132 @@ QString FeedbackConnection::Peer(int descriptor)
         + QString::number(port);
 }
 
+void FeedbackConnection::Start()
+{
+    if (started_ || finished_)
+        return;
+    started_ = true;
+    idleTimer_.start();
+    if (grow())
+        readable_.setEnabled(true);
+    else
+        pause();
+}
+
+bool FeedbackConnection::Resume()
+{
+    if (!paused_ || finished_ || !grow())
+        return false;
+    paused_ = false;
+    idleTimer_.start();
+    readable_.setEnabled(true);
+    return true;
+}
+
+void FeedbackConnection::pause()
+{
+    paused_ = true;
+    readable_.setEnabled(false);
+    // Silence is the client's only while the server reads.
+    idleTimer_.stop();
+    emit paused();
+}
+
+// Room for the next read, without the splitter taking memory the budget did not give.
+std::size_t FeedbackConnection::room() const
+{
+    if (throwAway_)
+        return kReadBytes;
+    return held_ == 0 ? 0 : splitter_.Room();
+}
+
+// The request's memory grows in doubling steps, up to what one request may take.
+bool FeedbackConnection::grow()
+{
+    const std::size_t next = std::min(splitter_.MaxHeld(), std::max(kFirstBytes, held_ * 2));
+    if (next <= held_ || !budget_.Grow(held_, next - held_))
+        return false;
+    splitter_.Reserve(held_);
+    return true;
+}
+
 void FeedbackConnection::readArrived()
 {
+    if (read(kReadsPerNotification) == ReadStop::NoRoom)
+        pause();
+}
+
+FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
+{
     static std::array<char, kReadBytes> buffer;
-    for (int i = 0; i < kReadsPerNotification && !finished_; ++i) {
-        const ssize_t got = ::recv(descriptor_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    for (int i = 0; i < reads; ++i) {
+        if (finished_)
+            return ReadStop::Ended;
+        if (room() == 0 && !grow())
+            return ReadStop::NoRoom;
+        const ssize_t got = ::recv(descriptor_, buffer.data(), std::min(room(), buffer.size()), MSG_DONTWAIT);
         if (got > 0) {
-            idleTimer_.start();
+            bytesRead_ += static_cast<std::size_t>(got);
+            if (idleTimer_.isActive())
+                idleTimer_.start();
             if (!splitter_.Read(std::string_view(buffer.data(), static_cast<std::size_t>(got)),
                                 std::chrono::milliseconds(clock_.elapsed()))) {
                 drop(QString::fromLatin1(SplitErrorText(splitter_.Error())));
-                return;
+                return ReadStop::Ended;
             }
             if (!answered_ && splitter_.Type() == kTypeVersionCheck)
                 answerVersionCheck();
         } else if (got == 0) {
-            ended(false, {});
+            closed(false, {});
+            return ReadStop::Ended;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            return;
+            return ReadStop::Empty;
         } else if (errno != EINTR) {
-            ended(true, QString::fromLocal8Bit(std::strerror(errno)));
+            closed(true, QString::fromLocal8Bit(std::strerror(errno)));
+            return ReadStop::Ended;
         }
     }
+    return ReadStop::More;
+}
+
+void FeedbackConnection::EndNow(const QString& why)
+{
+    if (finished_)
+        return;
+    readable_.setEnabled(false);
+    idleTimer_.stop();
+    // What the socket holds now, and whether the client closed after it; a client
+    // still sending does not keep this going.
+    int pending = 0;
+    if (::ioctl(descriptor_, FIONREAD, &pending) != 0)
+        pending = 0;
+    const std::size_t before = bytesRead_;
+    ReadStop stop = ReadStop::More;
+    while (stop == ReadStop::More && bytesRead_ - before <= static_cast<std::size_t>(pending))
+        stop = read(1);
+    if (stop != ReadStop::Ended && !finished_) {
+        // Unlike a close, the end of time says nothing of the client having sent all
+        // five: the digits of all five must be there.
+        std::optional<ReceivedRequest> request = splitter_.End();
+        if (!request || !splitter_.HoldsAllFive()) {
+            drop(why);
+            return;
+        }
+        request->possiblyCut = true;
+        keep(std::move(*request), QStringLiteral(" - %1, possibly cut").arg(why));
+    }
+}
+
+void FeedbackConnection::EndAndThrowAway(const QString& why)
+{
+    throwAway_ = true;
+    EndNow(why);
 }
 
 // A clean close follows the last message, so whatever can hold all five is stored.
 // A reset may have come in the middle of the last message: that is stored too,
 // marked as possibly cut.
-void FeedbackConnection::ended(bool reset, const QString& why)
+void FeedbackConnection::closed(bool reset, const QString& why)
 {
     std::optional<ReceivedRequest> request = splitter_.End();
     if (!request) {
@@ -125,14 +245,24 @@ void FeedbackConnection::ended(bool reset, const QString& why)
         return;
     }
     request->possiblyCut = reset;
-    const QString logged = QStringLiteral("request %1 from %2%3")
-                               .arg(QString::fromStdString(request->fields.type), peer_,
-                                    marks(*request, settings_.maxMessageBytes));
-    if (request->cut || !request->split || request->possiblyCut)
-        qWarning().noquote() << logged;
-    else
-        qInfo().noquote() << logged;
-    writer_.Post(std::move(*request));
+    keep(std::move(*request), reset ? QStringLiteral(" - connection reset, possibly cut") : QString());
+}
+
+void FeedbackConnection::keep(ReceivedRequest request, const QString& ending)
+{
+    const QString logged = QStringLiteral("request %1 from %2%3%4")
+                               .arg(QString::fromStdString(request.fields.type), peer_,
+                                    marks(request, settings_.maxMessageBytes), ending);
+    if (throwAway_) {
+        qWarning().noquote() << logged << "- could not be stored: the database takes nothing and memory is full";
+        emit lost();
+    } else {
+        if (request.cut || !request.split || request.possiblyCut)
+            qWarning().noquote() << logged;
+        else
+            qInfo().noquote() << logged;
+        writer_.Post(std::move(request));
+    }
     finish();
 }
 
@@ -152,6 +282,9 @@ void FeedbackConnection::finish()
     readable_.setEnabled(false);
     ::close(descriptor_);
     descriptor_ = -1;
+    splitter_.Release();
+    budget_.Free(held_);
+    emit ended();
     deleteLater();
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 
 // One client of the feedback server. It splits what arrives into the five messages,
-// answers a version check, hands the request to the writer when the client closes
-// the connection, and drops the connection when the client sends something
-// malformed, stays silent too long or keeps it open too long. A dropped connection
-// costs the other clients nothing.
+// answers a version check, and hands the request to the writer when the client
+// closes the connection. It drops the connection when the client sends something
+// malformed; when the client stays silent or keeps the connection open too long,
+// it ends it: a request that can hold all five messages by then is stored marked
+// as possibly cut, anything less is dropped. An ended connection costs the other
+// clients nothing.
 //
 // It reads its socket itself rather than through QTcpSocket, which takes a reset
 // for the end of the stream: a client that died in the middle of its last message
 // would look like one that sent it whole.
+//
+// The memory for what it reads comes from the server's budget, in steps as the
+// request grows; when the budget has no room, the connection stops reading until
+// Resume finds some, and TCP holds the client back meanwhile.
 
 #include "feedback/MessageSplitter.h"
 
@@ -17,12 +23,15 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 class QElapsedTimer;
 
 namespace scrivala {
 
+class MemoryBudget;
 struct ServerSettings;
 class SubmissionWriter;
 
@@ -30,18 +39,60 @@ class FeedbackConnection : public QObject {
     Q_OBJECT
 
 public:
-    // Takes over the connected socket `descriptor` and closes it when done.
-    // `settings`, `writer` and `clock` must outlive the connection.
+    // The first step of a request's memory: most requests fit in it.
+    static constexpr std::size_t kFirstBytes = 4 * 1024;
+
+    // Takes over the connected socket `descriptor` and closes it when done. It
+    // reads nothing before Start, though its connection time runs from now.
+    // `settings`, `writer`, `budget` and `clock` must outlive the connection.
     FeedbackConnection(int descriptor, const ServerSettings& settings, SubmissionWriter& writer,
-                       const QElapsedTimer& clock, QObject* parent = nullptr);
+                       MemoryBudget& budget, const QElapsedTimer& clock, QObject* parent = nullptr);
     ~FeedbackConnection() override;
 
     // The peer of a connected socket as the log names it: address and port.
     static QString Peer(int descriptor);
+    // The client's address, as the limit of connections per address counts it.
+    const std::string& Address() const { return address_; }
+    const QString& PeerName() const { return peer_; }
+    // The socket, -1 once the connection is done.
+    int Descriptor() const { return descriptor_; }
+
+    void Start();
+    bool Started() const { return started_; }
+    // Waiting for room in the budget.
+    bool Paused() const { return paused_; }
+    std::size_t Held() const { return held_; }
+    // Tries again to get room in the budget; true when reading goes on.
+    bool Resume();
+
+    // Reads what the client has sent by now, as far as the budget allows, and ends
+    // the connection: one that reached its end is handled as always; otherwise a
+    // request that can hold all five messages is stored marked as possibly cut,
+    // and anything less is dropped for `why`.
+    void EndNow(const QString& why);
+    // The same for the end of the server when the store takes nothing and the
+    // budget is used up: the request is read outside the budget, logged and
+    // counted as lost (`lost`) instead of being stored.
+    void EndAndThrowAway(const QString& why);
+
+signals:
+    // Reading stopped for want of memory.
+    void paused();
+    // A request that arrived could not be kept.
+    void lost();
+    // The connection is done; it deletes itself later.
+    void ended();
 
 private:
+    enum class ReadStop { More, Empty, NoRoom, Ended };
+
+    ReadStop read(int reads);
+    std::size_t room() const;
+    bool grow();
     void readArrived();
-    void ended(bool reset, const QString& why);
+    void pause();
+    void closed(bool reset, const QString& why);
+    void keep(ReceivedRequest request, const QString& ending);
     void drop(const QString& reason);
     void finish();
     void answerVersionCheck();
@@ -51,11 +102,18 @@ private:
     QSocketNotifier readable_;
     const ServerSettings& settings_;
     SubmissionWriter& writer_;
+    MemoryBudget& budget_;
     const QElapsedTimer& clock_;
     MessageSplitter splitter_;
     QTimer idleTimer_;
     QTimer lifeTimer_;
     QString peer_;
+    std::string address_;
+    std::size_t held_ = 0;
+    std::size_t bytesRead_ = 0;
+    bool started_ = false;
+    bool paused_ = false;
+    bool throwAway_ = false;
     bool answered_ = false;
     bool finished_ = false;
 };

@@ -1,5 +1,6 @@
 #include "feedback/FeedbackServer.h"
 #include "feedback/FileLimit.h"
+#include "feedback/MemoryBudget.h"
 #include "feedback/ServerSettings.h"
 #include "feedback/SubmissionStore.h"
 #include "feedback/SubmissionWriter.h"
@@ -11,6 +12,8 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <functional>
+#include <malloc.h>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,6 +26,9 @@ namespace {
 
 int signalPair[2] = {-1, -1};
 
+// Blocks this large lie in memory of their own.
+constexpr int kOwnMemoryBytes = 128 * 1024;
+
 void complain(const std::string& text)
 {
     std::fprintf(stderr, "feedback-server: %s\n", text.c_str());
@@ -34,14 +40,18 @@ void signalArrived(int)
     [[maybe_unused]] const auto written = ::write(signalPair[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT end the event loop, so that what the writer still holds is
-// stored before the server exits.
-bool quitOnTermination(QCoreApplication& app)
+// SIGTERM and SIGINT reach `stop` through the event loop, where the server can act
+// on them.
+bool onTermination(QCoreApplication& app, std::function<void()> stop)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPair) != 0)
         return false;
     auto* notifier = new QSocketNotifier(signalPair[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [stop = std::move(stop)] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(signalPair[0], &byte, 1);
+        stop();
+    });
     struct sigaction action {};
     action.sa_handler = signalArrived;
     sigemptyset(&action.sa_mask);
@@ -55,7 +65,10 @@ bool loadSettings(const QCoreApplication& app, ServerSettings& settings)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Takes the feedback, bug reports, questions and version checks of the Scrivala editor.\n"
-                       "Every setting can also be given as a \"key = value\" line of the settings file."));
+                       "Every setting can also be given as a \"key = value\" line of the settings file.\n"
+                       "SIGTERM and SIGINT end the server once the open connections have finished or had "
+                       "their grace time; it exits with 3 when requests that arrived could not be stored, "
+                       "2 for bad settings and 1 when it cannot start."));
     parser.addHelpOption();
     parser.addOption(
         {QStringLiteral("config"), QStringLiteral("Settings file to read first."), QStringLiteral("file")});
@@ -90,6 +103,10 @@ bool loadSettings(const QCoreApplication& app, ServerSettings& settings)
 
 int main(int argc, char** argv)
 {
+    // Freed requests give their memory back to the system at once: without a fixed
+    // threshold, the C library keeps blocks of the size of the largest request freed
+    // so far in its own heap and hands back none of it.
+    ::mallopt(M_MMAP_THRESHOLD, kOwnMemoryBytes);
     // A client that vanishes while we answer must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
@@ -103,9 +120,9 @@ int main(int argc, char** argv)
         complain("max-connections lowered to " + std::to_string(fitting) + " to fit the limit of open files");
         settings.maxConnections = fitting;
     }
-    if (!quitOnTermination(app)) {
-        std::perror("feedback-server: signal handling");
-        return 1;
+    if (const std::size_t largest = LargestHolding(settings); settings.maxBufferedBytes < largest) {
+        complain("max-buffered-bytes raised to " + std::to_string(largest) + " to hold the longest request");
+        settings.maxBufferedBytes = largest;
     }
 
     std::unique_ptr<SubmissionStore> store;
@@ -115,9 +132,16 @@ int main(int argc, char** argv)
         complain(error.what());
         return 1;
     }
-    SubmissionWriter writer(std::move(store), [](const std::string& error) { complain("storing failed: " + error); });
+    MemoryBudget budget(settings.maxBufferedBytes, LargestHolding(settings));
+    SubmissionWriter writer(std::move(store), budget,
+                            [](const std::string& error) { complain("storing failed: " + error); });
 
-    FeedbackServer server(settings, writer);
+    FeedbackServer server(settings, writer, budget);
+    if (!onTermination(app, [&server] { server.Stop(); })) {
+        std::perror("feedback-server: signal handling");
+        return 1;
+    }
+    QObject::connect(&server, &FeedbackServer::finished, &app, &QCoreApplication::quit);
     if (const QString error = server.Listen(); !error.isEmpty()) {
         complain(error.toStdString());
         return 1;
@@ -125,5 +149,12 @@ int main(int argc, char** argv)
     std::printf("feedback-server listening on %s port %u\n", qPrintable(server.Address().toString()),
                 static_cast<unsigned>(server.Port()));
     std::fflush(stdout);
-    return app.exec();
+    app.exec();
+
+    const std::size_t lost = writer.Finish() + server.Lost();
+    if (lost > 0) {
+        complain(std::to_string(lost) + " request(s) that arrived could not be stored");
+        return 3;
+    }
+    return 0;
 }

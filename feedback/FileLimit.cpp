@@ -11,7 +11,7 @@ int32_t FitConnectionsToFileLimit(int32_t connections)
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return connections;
-    const rlim_t wanted = static_cast<rlim_t>(connections) + kSpareFiles;
+    const rlim_t wanted = static_cast<rlim_t>(connections) * kFilesPerConnection + kSpareFiles;
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
         rlimit raised = limit;
         raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
@@ -20,9 +20,9 @@ int32_t FitConnectionsToFileLimit(int32_t connections)
     }
     if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
         return connections;
-    if (limit.rlim_cur <= static_cast<rlim_t>(kSpareFiles))
+    if (limit.rlim_cur < static_cast<rlim_t>(kSpareFiles + kFilesPerConnection))
         return 1;
-    return static_cast<int32_t>(limit.rlim_cur - kSpareFiles);
+    return static_cast<int32_t>((limit.rlim_cur - kSpareFiles) / kFilesPerConnection);
 }
 
 } // namespace scrivala

@@ -1,16 +1,21 @@
 #pragma once
 
 // Keeps the feedback server's connections within the process's file descriptor
-// limit. A server that runs out of descriptors cannot even accept a connection to
-// refuse it, and Qt then polls the listening socket in a busy loop until one is free.
+// limit. A server that runs out of descriptors cannot take a waiting connection
+// from the system's queue, and must not find that out in the middle of serving.
 
 #include <cstdint>
 
 namespace scrivala {
 
+// Each connection read at once may have one more waiting beside it: the
+// connections of an address beyond its own limit wait their turn, as many as
+// there are connections read at once.
+inline constexpr int32_t kFilesPerConnection = 2;
+
 // Descriptors kept for what the server opens besides its connections: standard
-// streams, the database with its journal files, Qt's own, and the one a connection
-// beyond the limit takes until it is refused.
+// streams, the database with its journal files, Qt's own, the watch on waiting
+// connections, and a connection taken while the waiting one it replaces is ended.
 inline constexpr int32_t kSpareFiles = 32;
 
 // Raises the soft limit of open files towards the hard limit as far as `connections`

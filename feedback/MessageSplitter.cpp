@@ -78,12 +78,10 @@ bool MessageSplitter::Read(std::string_view bytes, std::chrono::milliseconds at)
     if (i == bytes.size())
         return true;
 
-    if (i == 0 && afterPause && stream_.size() < maxStreamBytes_) {
-        const int16_t digit = static_cast<int16_t>(bytes[0] - '0');
-        if (digit > current_ && digit <= kMessageCount) {
-            begins_[static_cast<std::size_t>(digit)] = stream_.size();
-            current_ = digit;
-        }
+    if (i == 0 && afterPause && stream_.size() < maxStreamBytes_ && !textMayHaveBegun()) {
+        const auto digit = static_cast<int16_t>(bytes[0] - '0');
+        if (digit > current_ && digit <= kMessageCount)
+            begin(digit, stream_.size());
     }
     keep(bytes.substr(i));
     beginByProgramId();
@@ -123,8 +121,53 @@ void MessageSplitter::keep(std::string_view bytes)
     // Grown by doubling, but never beyond what the limits keep.
     const std::size_t needed = stream_.size() + bytes.size();
     if (needed > stream_.capacity())
-        stream_.reserve(std::min(maxStreamBytes_, std::max(needed, stream_.capacity() * 2)));
+        Reserve(std::max(needed, stream_.capacity() * 2));
     stream_.append(bytes);
+    follow(bytes);
+}
+
+std::size_t MessageSplitter::Room() const
+{
+    if (stream_.size() >= maxStreamBytes_)
+        return std::numeric_limits<std::size_t>::max();
+    return stream_.capacity() - stream_.size();
+}
+
+// A string asked for more room may take twice what it holds; a new one takes what
+// it is asked for.
+void MessageSplitter::Reserve(std::size_t bytes)
+{
+    bytes = std::min(bytes, maxStreamBytes_);
+    if (bytes <= stream_.capacity())
+        return;
+    std::string grown;
+    grown.reserve(bytes);
+    grown.append(stream_);
+    stream_.swap(grown);
+}
+
+void MessageSplitter::Release()
+{
+    stream_ = std::string();
+}
+
+void MessageSplitter::begin(int16_t message, std::size_t at)
+{
+    begins_[static_cast<std::size_t>(message)] = at;
+    current_ = message;
+    chain_ = 0;
+    if (at + 1 < stream_.size())
+        follow(std::string_view(stream_).substr(at + 1));
+}
+
+void MessageSplitter::follow(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (textMayHaveBegun())
+            return;
+        if (c == digitOf(static_cast<int16_t>(current_ + chain_ + 1)))
+            ++chain_;
+    }
 }
 
 void MessageSplitter::beginByProgramId()
@@ -132,10 +175,8 @@ void MessageSplitter::beginByProgramId()
     if (current_ != 2 || stream_.size() <= kProgramIdLength + 1 || stream_[kProgramIdLength + 1] != '3')
         return;
     const auto id = std::string_view(stream_).substr(1, kProgramIdLength);
-    if (std::all_of(id.begin(), id.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-        begins_[3] = kProgramIdLength + 1;
-        current_ = 3;
-    }
+    if (std::all_of(id.begin(), id.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        begin(3, kProgramIdLength + 1);
 }
 
 bool MessageSplitter::fail(SplitError error)
@@ -163,7 +204,7 @@ std::optional<ReceivedRequest> MessageSplitter::End() const
         const int ways = placements(std::string_view(stream_).substr(low, high - low),
                                     static_cast<int16_t>(from + 1), static_cast<int16_t>(to - 1), where);
         if (ways == 0 && !overflowed_)
-            return std::nullopt;
+            return unsplitWhole();
         for (int16_t k = from; k < to; ++k)
             sure[static_cast<std::size_t>(k)] = ways == 1;
         if (ways == 1) {
@@ -206,6 +247,25 @@ std::optional<ReceivedRequest> MessageSplitter::End() const
         const std::size_t from = *begins[static_cast<std::size_t>(*firstUnsure)];
         request.unsplit = stream_.substr(from, end(lastUnsure) - from);
     }
+    return request;
+}
+
+bool MessageSplitter::HoldsAllFive() const
+{
+    std::array<std::size_t, kMessageCount> where{};
+    return current_ >= 2 && placements(std::string_view(stream_).substr(1), 3, kMessageCount, where) > 0;
+}
+
+// The beginnings the rules found leave no place for a message, yet the stream holds
+// the digits of all five in order: nothing after the type word is sure.
+std::optional<ReceivedRequest> MessageSplitter::unsplitWhole() const
+{
+    if (!HoldsAllFive())
+        return std::nullopt;
+    ReceivedRequest request;
+    request.fields.type = type_;
+    request.split = false;
+    request.unsplit = stream_;
     return request;
 }
 

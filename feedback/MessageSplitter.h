@@ -12,8 +12,11 @@
 //     next byte must be "2", which begins message 2 with or without a pause before it.
 //  2. A read that comes at least `pause` after the previous read and whose first byte
 //     is the digit of a later message than the last one begun (3, 4 or 5) begins that
-//     message. Every other byte belongs to the messages under way: a message may come
-//     in several reads, and its text may hold any byte, digits and line ends included.
+//     message, unless message 5 may already have begun in the bytes before it: a long
+//     text arrives in many pieces, and a stalled server may read one of them after a
+//     pause, so the digit may then belong to the text. Every other byte belongs to the
+//     messages under way: a message may come in several reads, and its text may hold
+//     any byte, digits and line ends included.
 //  3. The program id is six capital letters: when the six bytes after "2" are capital
 //     letters and the next is "3", message 3 begins there, pause or no pause.
 //  4. Message 5 runs to the end of the stream: the client closes the connection
@@ -25,7 +28,9 @@
 // messages around it: when exactly one way to place the missing digits exists, the
 // request is split as if nothing had merged; when several exist, the messages
 // concerned stay together, as they arrived, and the request is stored "not split";
-// when none exists, a message is missing and the request is incomplete.
+// when none exists, a message is missing and the request is incomplete. A stream
+// that holds the digits 3, 4 and 5 in this order after message 2 is never taken for
+// incomplete: where the beginnings found contradict it, it is kept "not split".
 //
 // The digits are not part of the fields. A stream that does not begin with "1" and a
 // message 1 that is not a type word are malformed. A field longer than the size
@@ -89,8 +94,23 @@ public:
     // five messages; nothing when a message is missing or the stream is malformed.
     std::optional<ReceivedRequest> End() const;
 
+    // The bytes kept after message 2 hold the digits 3, 4 and 5 in this order: the
+    // stream can hold all five messages even when it ends now.
+    bool HoldsAllFive() const;
     // The latest message known to have begun: 0 before the first byte, then 1 to 5.
     int16_t Current() const { return current_; }
+    // The bytes the splitter holds, with what it reserved for more.
+    std::size_t Held() const { return stream_.capacity(); }
+    // The most it ever holds.
+    std::size_t MaxHeld() const { return maxStreamBytes_; }
+    // How many bytes the next reads may bring without the splitter taking more
+    // memory; unlimited once it keeps no more and throws what comes away.
+    std::size_t Room() const;
+    // Makes room for the stream to grow to `bytes` (at most MaxHeld) in one piece,
+    // so that its memory grows only when its owner says so.
+    void Reserve(std::size_t bytes);
+    // Gives the memory of the stream back; the splitter is done with.
+    void Release();
     // The type word once message 1 is whole, empty before.
     std::string_view Type() const;
     SplitError Error() const { return error_; }
@@ -101,7 +121,11 @@ private:
     bool fail(SplitError error);
     bool readTypeByte(char c);
     void keep(std::string_view bytes);
+    void begin(int16_t message, std::size_t at);
     void beginByProgramId();
+    void follow(std::string_view bytes);
+    bool textMayHaveBegun() const { return current_ + chain_ >= kMessageCount; }
+    std::optional<ReceivedRequest> unsplitWhole() const;
 
     std::chrono::milliseconds pause_;
     std::size_t maxMessageBytes_;
@@ -116,6 +140,9 @@ private:
     std::string stream_;
     // Where in `stream_` message k begins, for k = 2 to 5, when the rules tell.
     std::array<std::optional<std::size_t>, kMessageCount + 1> begins_;
+    // How many of the digits of the messages after `current_` the bytes since its
+    // beginning hold in order: once they reach message 5, the text may have begun.
+    int16_t chain_ = 0;
 };
 
 } // namespace scrivala

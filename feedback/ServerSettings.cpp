@@ -7,19 +7,30 @@
 
 namespace scrivala {
 
-const std::array<SettingKey, 10> kSettingKeys{{
+const std::array<SettingKey, 13> kSettingKeys{{
     {"listen", "address", "IP address to listen on (default 127.0.0.1; 0.0.0.0 or :: for every interface)."},
     {"port", "port", "TCP port (default 10001; 0 picks a free one)."},
     {"database", "file", "SQLite database the requests are stored in (default feedback.sqlite)."},
     {"current-version", "text", "Newest version text, the answer to a version check "
                                 "(default Scrivala Alpha - Build 1118)."},
     {"server-message", "text", "Message sent after the version answer (default none)."},
-    {"max-connections", "count", "Connections served at once; further ones are closed (default 512)."},
+    {"max-connections", "count", "Connections read at once; further ones wait in the system's queue until one "
+                                 "ends (default 512)."},
+    {"max-connections-per-address", "count",
+     "Connections of one client address read at once; further ones from it wait their turn unread (read at "
+     "once when their client has closed), as many as max-connections of all addresses; beyond that, the one "
+     "waiting longest is ended like a timed-out one (default 32)."},
     {"max-message-bytes", "bytes", "Longest text kept of one message; a longer one is stored cut "
                                      "(default 4194304)."},
-    {"idle-timeout", "seconds", "A connection silent this long is dropped (default 30)."},
-    {"connection-timeout", "seconds", "A connection open this long is dropped (default 120)."},
+    {"max-buffered-bytes", "bytes", "Memory for all requests read and not yet stored, at least "
+                                      "max-message-bytes + 65536; when it is used up, the server reads and "
+                                      "accepts no more until rows are stored (default 268435456)."},
+    {"idle-timeout", "seconds", "A connection silent this long is ended: stored, marked possibly cut, when it "
+                                "holds all five messages, dropped otherwise (default 30)."},
+    {"connection-timeout", "seconds", "A connection open this long is ended the same way (default 120)."},
     {"pause", "seconds", "Shortest pause between two messages of a client (default 0.1)."},
+    {"shutdown-grace", "seconds", "On SIGTERM or SIGINT, how long open connections may take to finish before "
+                                  "they are ended like timed-out ones (default 5)."},
 }};
 
 namespace {
@@ -62,6 +73,8 @@ std::chrono::milliseconds* durationSetting(ServerSettings& settings, std::string
         return &settings.connectionTimeout;
     if (key == "pause")
         return &settings.pause;
+    if (key == "shutdown-grace")
+        return &settings.shutdownGrace;
     return nullptr;
 }
 
@@ -96,11 +109,21 @@ std::optional<std::string> ApplySetting(ServerSettings& settings, std::string_vi
         if (!count)
             return refused(key, value, "a count from 1 to 100000");
         settings.maxConnections = *count;
+    } else if (key == "max-connections-per-address") {
+        const auto count = wholeNumber<int32_t>(value, 1, 100'000);
+        if (!count)
+            return refused(key, value, "a count from 1 to 100000");
+        settings.maxConnectionsPerAddress = *count;
     } else if (key == "max-message-bytes") {
         const auto bytes = wholeNumber<std::size_t>(value, 1, 16 * 1024 * 1024);
         if (!bytes)
             return refused(key, value, "a size from 1 to 16777216 bytes");
         settings.maxMessageBytes = *bytes;
+    } else if (key == "max-buffered-bytes") {
+        const auto bytes = wholeNumber<std::size_t>(value, 65536, std::size_t{1} << 40);
+        if (!bytes)
+            return refused(key, value, "a size from 65536 to 1099511627776 bytes");
+        settings.maxBufferedBytes = *bytes;
     } else if (std::chrono::milliseconds* time = durationSetting(settings, key)) {
         const auto parsed = duration(value);
         if (!parsed)
@@ -110,6 +133,11 @@ std::optional<std::string> ApplySetting(ServerSettings& settings, std::string_vi
         return "unknown setting \"" + std::string(key) + "\"";
     }
     return std::nullopt;
+}
+
+std::size_t LargestHolding(const ServerSettings& settings)
+{
+    return MessageSplitter(settings.pause, settings.maxMessageBytes).MaxHeld();
 }
 
 std::optional<std::string> ReadSettingsFile(ServerSettings& settings, const std::string& path)

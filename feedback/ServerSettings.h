@@ -23,10 +23,16 @@ struct ServerSettings {
     std::string database = "feedback.sqlite";
     std::string currentVersion = "Scrivala Alpha - Build 1118";
     std::string serverMessage; // empty: no message follows the version answer
+    // Connections read at once; further ones wait in the system's queue.
     int32_t maxConnections = 512;
+    // Connections of one client address read at once, so that a crowd of slow
+    // connections from one address leaves room for everyone else.
+    int32_t maxConnectionsPerAddress = 32;
     // Bounds the memory one client can take, not what a person pastes into the
     // feedback window: a longer field is stored cut to it.
     std::size_t maxMessageBytes = 4 * 1024 * 1024;
+    // All the bytes of requests read and not yet stored.
+    std::size_t maxBufferedBytes = 256 * 1024 * 1024;
     // The editor shows the version answer while its send waits, so a connection may
     // stay silent as long as the user takes to close that box.
     std::chrono::milliseconds idleTimeout{std::chrono::seconds(30)};
@@ -35,7 +41,12 @@ struct ServerSettings {
     // Between the version answer and the server message, so that the client
     // receives them as two arrivals.
     std::chrono::milliseconds answerGap{250};
+    // On SIGTERM or SIGINT, how long the open connections may take to finish.
+    std::chrono::milliseconds shutdownGrace{std::chrono::seconds(5)};
 };
+
+// The most memory one connection takes for its request.
+std::size_t LargestHolding(const ServerSettings& settings);
 
 struct SettingKey {
     std::string_view key;
@@ -44,7 +55,7 @@ struct SettingKey {
 };
 
 // Every key a settings file or the command line may give.
-extern const std::array<SettingKey, 10> kSettingKeys;
+extern const std::array<SettingKey, 13> kSettingKeys;
 
 // Sets the setting `key` from its text. Returns why the text is refused, or
 // nothing when it was taken.

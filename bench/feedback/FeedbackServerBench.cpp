@@ -1,10 +1,15 @@
-// A thousand editors send their requests to the feedback server at once, each with
-// the editor's half-second pauses. One iteration runs from the first connection to
-// the last row stored, and fails unless every request is stored exactly as sent.
+// Crowds at the feedback server. A thousand editors send their requests at once,
+// each with the editor's half-second pauses: one iteration runs from the first
+// connection to the last row stored, and fails unless every request is stored
+// exactly as sent. Two hundred clients send request after request without pauses
+// for 15 s: every request a client saw through must be stored. A request missing
+// fails the run, which exits with 1.
 
 #include "feedback/FeedbackProtocol.h"
 #include "tests/feedback/ScriptedClient.h"
+#include "tests/feedback/RawClients.h"
 #include "tests/feedback/ServerProcess.h"
+#include "tests/feedback/StoredRequests.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -23,6 +28,15 @@ namespace scrivala {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Set when a round missed a request, for the exit status.
+bool requestMissing = false;
+
+void fail(benchmark::State& state, const char* why)
+{
+    requestMissing = true;
+    state.SkipWithError(why);
+}
 
 // Each client and each of the server's connections takes a descriptor.
 bool raiseFileLimit(rlim_t wanted)
@@ -60,15 +74,18 @@ void ConcurrentEditors(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ServerProcess server;
-        if (!server.Start({QStringLiteral("--max-connections"), QString::number(count + 16)})) {
+        // All from one address: beyond its own limit they would wait their turn unread.
+        if (!server.Start({QStringLiteral("--max-connections"), QString::number(count + 16),
+                           QStringLiteral("--max-connections-per-address"), QString::number(count + 16)})) {
             state.SkipWithError("the server did not start");
             return;
         }
         std::vector<std::unique_ptr<ScriptedClient>> clients;
         std::set<std::string> sent;
         for (int i = 0; i < count; ++i) {
-            const Submission request{"Feedback", "QWERTZ", "editor " + std::to_string(i), "editor@example.org",
-                                     "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
+            // No digits in the name: a 4 followed by a 5 there may begin the text.
+            const Submission request{"Feedback", "QWERTZ", CrowdName(static_cast<std::size_t>(i)),
+                                     "editor@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
             sent.insert(request.name);
             clients.push_back(std::make_unique<ScriptedClient>(server.Port(), ScriptedClient::Messages(request, 500ms)));
         }
@@ -90,7 +107,7 @@ void ConcurrentEditors(benchmark::State& state)
         }
         server.Stop();
         if (!stored || !exact || names != sent) {
-            state.SkipWithError("not every request was stored exactly as sent");
+            fail(state, "not every request was stored exactly as sent");
             return;
         }
         state.ResumeTiming();
@@ -99,5 +116,58 @@ void ConcurrentEditors(benchmark::State& state)
 }
 BENCHMARK(ConcurrentEditors)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The server at its defaults. One iteration runs from the first connection until
+// every acknowledged request is stored.
+void CrowdWithoutPauses(benchmark::State& state)
+{
+    ensureApplication();
+    const auto clients = static_cast<int>(state.range(0));
+    const auto duration = std::chrono::seconds(state.range(1));
+    if (!raiseFileLimit(static_cast<rlim_t>(clients) * 2 + 64)) {
+        state.SkipWithError("the limit of open files is too low for this many clients");
+        return;
+    }
+    std::size_t acknowledgedCount = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServerProcess server;
+        if (!server.Start()) {
+            state.SkipWithError("the server did not start");
+            return;
+        }
+        state.ResumeTiming();
+
+        const std::vector<std::size_t> acknowledged = SendWithoutPauses(server.Port(), clients, duration, CrowdRequest);
+        const bool stored = QTest::qWaitFor(
+            [&] { return StoredCount(server.Database()) >= acknowledged.size(); }, 300'000);
+
+        state.PauseTiming();
+        const std::size_t missing = MissingFromCrowd(server.Database(), acknowledged);
+        state.counters["acknowledged"] = static_cast<double>(acknowledged.size());
+        state.counters["stored"] = static_cast<double>(StoredCount(server.Database()));
+        state.counters["missing"] = static_cast<double>(missing);
+        acknowledgedCount += acknowledged.size();
+        const int exit = server.Stop();
+        if (!stored || missing > 0 || exit != 0) {
+            fail(state, "an acknowledged request was not stored");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(acknowledgedCount));
+}
+BENCHMARK(CrowdWithoutPauses)->Args({200, 15})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 } // namespace scrivala
+
+// Google Benchmark's own main reports a failed round but exits with 0.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return scrivala::requestMissing ? 1 : 0;
+}

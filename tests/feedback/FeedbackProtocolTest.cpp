@@ -27,7 +27,9 @@ TEST(FeedbackProtocol, RefusesMessageNumbersOutsideOneToFive)
 TEST(FeedbackProtocol, WhatTheClientComposesTheServerSplitsBack)
 {
     for (std::string_view type : kTypeWords) {
-        const Submission request{std::string(type), "ABCDEF", "3rd try 45", "4@5.6", "5 stars\r\n2nd line 1234"};
+        // Digits in every field; none holds those of the messages after it in order,
+        // which would leave the text's beginning unsure.
+        const Submission request{std::string(type), "ABCDEF", "3rd try 54", "4@3.6", "5 stars\r\n2nd line 1234"};
         MessageSplitter splitter(MessageSplitter::kDefaultPause, 1024);
         std::chrono::milliseconds at{0};
         for (const std::string& message : ComposeMessages(request)) {

@@ -1,13 +1,20 @@
 #include "feedback/FeedbackProtocol.h"
+#include "tests/feedback/PrintRequests.h"
+#include "tests/feedback/RawClients.h"
 #include "tests/feedback/ScriptedClient.h"
 #include "tests/feedback/ServerProcess.h"
+#include "tests/feedback/StoredRequests.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -28,10 +35,24 @@ Submission feedback(const std::string& name)
     return {"Feedback", "QWERTZ", name, "author@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
 }
 
+// A request whose messages are told apart even when they all arrive at once: no
+// digit in any field.
+Submission plain(const std::string& name)
+{
+    return {"Feedback", "QWERTZ", name, "author@example.org", "Line one\r\nLine two"};
+}
+
 ReceivedRequest whole(Submission fields)
 {
     ReceivedRequest request;
     request.fields = std::move(fields);
+    return request;
+}
+
+ReceivedRequest possiblyCut(Submission fields)
+{
+    ReceivedRequest request = whole(std::move(fields));
+    request.possiblyCut = true;
     return request;
 }
 
@@ -48,6 +69,11 @@ class FeedbackServerTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        // Clients left open would keep the server for its grace time.
+        for (const auto& c : clients_) {
+            if (!c->Done())
+                c->Close();
+        }
         if (expectRunning_) {
             EXPECT_TRUE(server_.Running()) << "the server died";
             EXPECT_EQ(server_.Stop(), 0);
@@ -64,6 +90,46 @@ protected:
         clients_.push_back(std::make_unique<ScriptedClient>(server_.Port(), std::move(steps), closeAtEnd));
         clients_.back()->Start();
         return *clients_.back();
+    }
+
+    std::map<std::string, ReceivedRequest> storedByName() const
+    {
+        std::map<std::string, ReceivedRequest> byName;
+        for (const ReceivedRequest& row : server_.StoredRows())
+            byName[row.fields.name] = row;
+        return byName;
+    }
+
+    // The server on a disk that takes nothing, with little memory for requests.
+    bool startOnFullDisk(const QStringList& arguments = {})
+    {
+        if (!server_.StartOnSmallDisk(1024 * 1024, arguments
+                                                       + QStringList{QStringLiteral("--max-message-bytes"),
+                                                                     QStringLiteral("65536"),
+                                                                     QStringLiteral("--max-buffered-bytes"),
+                                                                     QStringLiteral("262144")}))
+            return false;
+        std::ofstream filler(server_.OnDisk("filler"), std::ios::binary);
+        const std::string block(4096, '\0');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
+        return true;
+    }
+
+    // Sends requests of 40 KB until the server lets no more clients in; returns
+    // the names of those sent.
+    std::vector<std::string> sendUntilNoMoreAreLetIn()
+    {
+        std::vector<std::string> sent;
+        for (std::size_t i = 0; i < 8 && !server_.Log().contains(QStringLiteral("letting no more clients in")); ++i) {
+            Submission request = plain(CrowdName(i));
+            request.text = std::string(40'000, 'x');
+            sent.push_back(request.name);
+            ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(request, 1))}});
+            EXPECT_TRUE(waitUntilDone({&editor}));
+        }
+        EXPECT_TRUE(server_.WaitForLog(QStringLiteral("letting no more clients in"))) << server_.Log().toStdString();
+        return sent;
     }
 
     ScriptedClient& sender(const Submission& request)
@@ -135,14 +201,16 @@ TEST_F(FeedbackServerTest, AnswersOnlyTheVersionWhenThereIsNoMessage)
     EXPECT_TRUE(writer.Arrivals().isEmpty());
 }
 
+// All of them from one address: at its own limit, most would wait their turn unread
+// and their messages would merge.
 TEST_F(FeedbackServerTest, StoresEveryRequestOfTwoHundredConcurrentClients)
 {
-    start();
+    start({QStringLiteral("--max-connections-per-address"), QStringLiteral("200")});
     std::vector<ScriptedClient*> editors;
     std::set<std::string> names;
-    for (int i = 0; i < 200; ++i) {
-        names.insert("client " + std::to_string(i));
-        editors.push_back(&sender(feedback("client " + std::to_string(i))));
+    for (std::size_t i = 0; i < 200; ++i) {
+        names.insert(CrowdName(i));
+        editors.push_back(&sender(feedback(CrowdName(i))));
     }
     ASSERT_TRUE(waitUntilDone(editors, 20s));
     ASSERT_TRUE(server_.WaitForStored(200)) << server_.Log().toStdString();
@@ -276,9 +344,7 @@ TEST_F(FeedbackServerTest, StoresAMessageOverTheLimitCutAndMarkedAndSurvivesAFlo
     ASSERT_TRUE(waitUntilDone({&fits, &tooLong, &flood, &editor}));
     EXPECT_TRUE(flood.ClosedByServer());
     ASSERT_TRUE(server_.WaitForStored(3));
-    std::map<std::string, ReceivedRequest> byName;
-    for (const ReceivedRequest& row : server_.StoredRows())
-        byName[row.fields.name] = row;
+    std::map<std::string, ReceivedRequest> byName = storedByName();
     EXPECT_EQ(byName["just fits"], whole(longest));
     EXPECT_EQ(byName["next to a flood"], whole(feedback("next to a flood")));
     ReceivedRequest cut = whole(oversized);
@@ -306,12 +372,8 @@ TEST_F(FeedbackServerTest, MarksARequestWhoseClientResetInTheLastMessageAsPossib
     ASSERT_TRUE(server_.WaitForStored(2)) << server_.Log().toStdString();
     ASSERT_TRUE(server_.WaitForLog(QStringLiteral("connection reset before message 5")));
 
-    std::map<std::string, ReceivedRequest> byName;
-    for (const ReceivedRequest& row : server_.StoredRows())
-        byName[row.fields.name] = row;
-    ReceivedRequest possiblyCut = whole(whole5);
-    possiblyCut.possiblyCut = true;
-    EXPECT_EQ(byName["Ann"], possiblyCut);
+    std::map<std::string, ReceivedRequest> byName = storedByName();
+    EXPECT_EQ(byName["Ann"], possiblyCut(whole5));
     EXPECT_EQ(byName["closes cleanly"], whole(feedback("closes cleanly")));
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("connection reset, possibly cut"))) << server_.Log().toStdString();
 }
@@ -336,43 +398,407 @@ TEST_F(FeedbackServerTest, DropsSilentAndTricklingClientsAndServesOthers)
     EXPECT_EQ(server_.Stored()[0].name, "beside slow ones");
 }
 
-TEST_F(FeedbackServerTest, RefusesConnectionsBeyondTheLimit)
+TEST_F(FeedbackServerTest, LeavesConnectionsBeyondTheLimitWaitingUntilOneEnds)
 {
     start({QStringLiteral("--max-connections"), QStringLiteral("3")});
-    std::vector<ScriptedClient*> waiting;
-    for (int i = 0; i < 3; ++i) {
-        waiting.push_back(&client({}, false));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.back()->Connected(); }, 5000));
-    }
-    ScriptedClient& extra = client({}, false);
-    ASSERT_TRUE(waitUntilDone({&extra}));
-    EXPECT_TRUE(extra.ClosedByServer());
-    EXPECT_TRUE(server_.Log().contains(QStringLiteral("too many connections")));
-    for (ScriptedClient* c : waiting) {
-        EXPECT_FALSE(c->Done());
-        c->Close();
-    }
-    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("closed before message 5"), 3));
-    ScriptedClient& editor = sender(feedback("after the crowd"));
+    std::vector<ScriptedClient*> holders;
+    for (int i = 0; i < 3; ++i)
+        holders.push_back(&client({}, false));
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("3 connections read at once"))) << server_.Log().toStdString();
+
+    // Sent whole and closed while all places are taken: it waits in the system's queue.
+    const Submission late = plain("sent while the server was full");
+    ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(late, 1))}});
     ASSERT_TRUE(waitUntilDone({&editor}));
-    ASSERT_TRUE(server_.WaitForStored(1));
+    EXPECT_FALSE(editor.ClosedByServer());
+    QTest::qWait(300);
+    EXPECT_TRUE(server_.Stored().empty());
+
+    holders[0]->Close();
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows()[0], whole(late));
+    for (ScriptedClient* holder : holders)
+        EXPECT_FALSE(holder->ClosedByServer());
 }
 
 TEST_F(FeedbackServerTest, FitsItsConnectionsIntoTheLimitOfOpenFiles)
 {
     ASSERT_TRUE(server_.StartWithFileLimit(64, kShortIdleTime));
-    EXPECT_TRUE(server_.Log().contains(QStringLiteral("max-connections lowered to 32")));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("max-connections lowered to 16")));
     std::vector<ScriptedClient*> crowd;
     for (int i = 0; i < 40; ++i)
         crowd.push_back(&client({}, false));
-    ASSERT_TRUE(waitUntilDone(crowd));
+    ASSERT_TRUE(waitUntilDone(crowd, 20s));
     for (const ScriptedClient* c : crowd)
         EXPECT_TRUE(c->ClosedByServer());
-    EXPECT_EQ(server_.Log().count(QStringLiteral("too many connections")), 8);
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("silent too long"), 40)) << server_.Log().toStdString();
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("16 connections read at once")));
     EXPECT_FALSE(server_.Log().contains(QStringLiteral("cannot accept")));
     ScriptedClient& editor = sender(feedback("after the crowd went home"));
     ASSERT_TRUE(waitUntilDone({&editor}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+}
+
+// The bytes of a whole request as one send, as a client's sends merge while the
+// server is stopped.
+std::string allAtOnce(const Submission& request)
+{
+    return messagesFrom(request, 1);
+}
+
+std::vector<std::string> storedNames(const std::vector<ReceivedRequest>& rows)
+{
+    std::vector<std::string> names;
+    for (const ReceivedRequest& row : rows)
+        names.push_back(row.fields.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// 600 editors send their requests whole and close while the server is stopped for
+// two seconds: more than it reads at once, and all from one address, far beyond
+// the address's own limit. Each arrived, so each is stored.
+TEST_F(FeedbackServerTest, StoresEveryRequestThatArrivedWhileTheServerWasStoppedForTwoSeconds)
+{
+    start();
+    constexpr std::size_t kEditors = 600;
+    std::vector<std::string> bytes;
+    std::vector<std::vector<std::string_view>> requests;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kEditors; ++i) {
+        names.push_back(CrowdName(i));
+        bytes.push_back(allAtOnce(plain(names.back())));
+    }
+    for (const std::string& request : bytes)
+        requests.push_back({request});
+
+    ASSERT_TRUE(server_.Signal(SIGSTOP));
+    QElapsedTimer stopped;
+    stopped.start();
+    const Acknowledged acknowledged = SendAtOnce(server_.Port(), requests, 10s);
+    EXPECT_EQ(std::count(acknowledged.begin(), acknowledged.end(), true), static_cast<std::ptrdiff_t>(kEditors));
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, 2000 - stopped.elapsed())));
+    ASSERT_TRUE(server_.Signal(SIGCONT));
+
+    ASSERT_TRUE(server_.WaitForStored(kEditors, 60s)) << server_.Log().toStdString();
+    std::sort(names.begin(), names.end());
+    const std::vector<ReceivedRequest> rows = server_.StoredRows();
+    EXPECT_EQ(storedNames(rows), names);
+    for (const ReceivedRequest& row : rows)
+        EXPECT_EQ(row, whole(plain(row.fields.name)));
+}
+
+// Clients that send request after request, each on a new connection without a
+// pause: every request a client saw through is stored. The crowd runs 3 s here;
+// bench/feedback runs it for 15 s.
+TEST_F(FeedbackServerTest, StoresEveryAcknowledgedRequestOfACrowdWithoutPauses)
+{
+    start();
+    const std::vector<std::size_t> acknowledged = SendWithoutPauses(server_.Port(), 200, 3s, CrowdRequest);
+    ASSERT_FALSE(acknowledged.empty());
+    // Those cut short by the end of the crowd may be stored too; none that went through is missing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredCount(server_.Database()) >= acknowledged.size(); }, 60'000))
+        << StoredCount(server_.Database()) << " of " << acknowledged.size();
+    EXPECT_EQ(MissingFromCrowd(server_.Database(), acknowledged), 0u) << "of " << acknowledged.size();
+}
+
+// 2000 connections from one address trickle a byte every 5 s; 240 editors on eight
+// other addresses send meanwhile and are all served at once.
+TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
+{
+    start({QStringLiteral("--shutdown-grace"), QStringLiteral("0.5")});
+    std::vector<ScriptedClient::Step> trickle{{0ms, "1Feedback"}};
+    for (int i = 0; i < 4; ++i)
+        trickle.push_back({5s, "x"});
+    std::vector<std::unique_ptr<ScriptedClient>> slow;
+    for (int i = 0; i < 2000; ++i) {
+        slow.push_back(std::make_unique<ScriptedClient>(server_.Port(), trickle, false));
+        slow.back()->From(QHostAddress(QStringLiteral("127.0.0.2")));
+        slow.back()->Start();
+    }
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("too many connections from 127.0.0.2"), 2000 - 32 - 512, 30s))
+        << server_.Log().right(2000).toStdString();
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("127.0.0.2 has 32 connections read at once")));
+
+    std::vector<ScriptedClient*> editors;
+    QElapsedTimer sending;
+    sending.start();
+    for (std::size_t i = 0; i < 240; ++i) {
+        ScriptedClient& one = *clients_.emplace_back(std::make_unique<ScriptedClient>(
+            server_.Port(), ScriptedClient::Messages(feedback(CrowdName(i)), kClientPause)));
+        one.From(QHostAddress(QStringLiteral("127.0.0.%1").arg(3 + i % 8)));
+        one.Start();
+        editors.push_back(&one);
+    }
+    ASSERT_TRUE(waitUntilDone(editors, 20s));
+    ASSERT_TRUE(server_.WaitForStored(240)) << server_.Log().right(2000).toStdString();
+    // The editors take two seconds to send; nobody waited for a slow connection to end.
+    EXPECT_LT(sending.elapsed(), 10'000);
+    for (const ReceivedRequest& row : server_.StoredRows())
+        EXPECT_EQ(row, whole(feedback(row.fields.name)));
+}
+
+// A time limit ends the stream: what arrived is stored, marked possibly cut, when it
+// holds all five messages; anything less is dropped.
+TEST_F(FeedbackServerTest, StoresWhatArrivedWhenATimeLimitEndsAStreamThatHoldsAllFive)
+{
+    start({QStringLiteral("--idle-timeout"), QStringLiteral("1.5"), QStringLiteral("--connection-timeout"),
+           QStringLiteral("5")});
+    // A long text on a slow link: 8 KiB every quarter of a second, 32 KB/s.
+    Submission slowText = plain("slow link");
+    slowText.text = std::string(256 * 1024, 'x');
+    std::vector<ScriptedClient::Step> slowLink = ScriptedClient::Messages(slowText, kClientPause);
+    slowLink.back().bytes = "5";
+    for (std::size_t at = 0; at < slowText.text.size(); at += 8 * 1024)
+        slowLink.push_back({250ms, QByteArray::fromStdString(slowText.text.substr(at, 8 * 1024))});
+    ScriptedClient& slow = client(slowLink, false);
+    // All five sent, and the client never closes.
+    const Submission silent = plain("silent after all five");
+    ScriptedClient& quiet = client(ScriptedClient::Messages(silent, kClientPause), false);
+    std::vector<ScriptedClient::Step> three = ScriptedClient::Messages(plain("only three"), kClientPause);
+    three.resize(3);
+    ScriptedClient& short3 = client(three, false);
+
+    ASSERT_TRUE(waitUntilDone({&slow, &quiet, &short3}, 15s));
+    EXPECT_TRUE(slow.ClosedByServer() && quiet.ClosedByServer() && short3.ClosedByServer());
+    ASSERT_TRUE(server_.WaitForStored(2)) << server_.Log().toStdString();
+    std::map<std::string, ReceivedRequest> byName = storedByName();
+    EXPECT_EQ(byName["silent after all five"], possiblyCut(silent));
+    const ReceivedRequest& cut = byName["slow link"];
+    EXPECT_TRUE(cut.possiblyCut && cut.split && !cut.cut);
+    EXPECT_GT(cut.fields.text.size(), 0u);
+    EXPECT_LT(cut.fields.text.size(), slowText.text.size());
+    EXPECT_EQ(cut.fields.text, slowText.text.substr(0, cut.fields.text.size()));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("open too long, possibly cut")));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("silent too long, possibly cut")));
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("- silent too long\n"))) << server_.Log().toStdString();
+}
+
+// A connection waiting its turn unread when its time ends: all it holds is read.
+TEST_F(FeedbackServerTest, ReadsAllAWaitingConnectionHoldsWhenItsTimeEnds)
+{
+    start({QStringLiteral("--max-connections-per-address"), QStringLiteral("1"),
+           QStringLiteral("--connection-timeout"), QStringLiteral("2")});
+    ScriptedClient& holder = client({}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holder.Connected(); }, 5000));
+    Submission request = plain("waiting");
+    request.text = std::string(50'000, 'x');
+    ScriptedClient& waiting = client({{0ms, QByteArray::fromStdString(allAtOnce(request))}}, false);
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("further ones wait their turn"))) << server_.Log().toStdString();
+    ASSERT_TRUE(waitUntilDone({&waiting, &holder}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows()[0], possiblyCut(request));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps freed memory back and shadows all of it: the bound means
+// nothing there, and the crowd is smaller.
+constexpr std::size_t kLongTexts = 60;
+constexpr bool kMeasureMemory = false;
+#else
+constexpr std::size_t kLongTexts = 300;
+constexpr bool kMeasureMemory = true;
+#endif
+
+// 300 clients send a 4.2 MiB text each at once. Each is stored cut at 4 MiB and
+// marked, while the server's memory stays within its budget of 256 MiB and what
+// the process needs besides, and goes back to the system once they are stored.
+TEST_F(FeedbackServerTest, KeepsThreeHundredLongTextsWithinItsMemoryBudget)
+{
+    start();
+    const std::string text(4'200'000, 'x');
+    std::vector<std::string> heads;
+    for (std::size_t i = 0; i < kLongTexts; ++i) {
+        const Submission request{"Bug", "QWERTZ", CrowdName(i), "author@example.org", ""};
+        heads.push_back(allAtOnce(request));
+    }
+    std::vector<std::vector<std::string_view>> requests;
+    for (const std::string& head : heads)
+        requests.push_back({head, text});
+    const Acknowledged acknowledged = SendAtOnce(server_.Port(), requests, 120s);
+    ASSERT_EQ(std::count(acknowledged.begin(), acknowledged.end(), true), static_cast<std::ptrdiff_t>(kLongTexts));
+    ASSERT_TRUE(server_.WaitForStored(kLongTexts, 120s)) << server_.Log().right(2000).toStdString();
+
+    // Read by the database itself: the rows hold 1.2 GB.
+    const auto first = QueryStored(server_.Database(), "SELECT message FROM submissions WHERE id = 1");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0][0], text.substr(0, 4 * 1024 * 1024));
+    const auto rows = QueryStored(server_.Database(),
+                                  "SELECT name, cut, possibly_cut, split, "
+                                  "message = (SELECT message FROM submissions WHERE id = 1) FROM submissions");
+    std::set<std::string> names;
+    for (const auto& row : rows) {
+        names.insert(row[0]);
+        EXPECT_EQ(row, (std::vector<std::string>{row[0], "1", "0", "1", "1"}));
+    }
+    EXPECT_EQ(names.size(), kLongTexts);
+    if (kMeasureMemory) {
+        const std::size_t peak = server_.StatusKiB("VmHWM");
+        EXPECT_GT(peak, 0u);
+        EXPECT_LT(peak, 400u * 1024) << "KiB at most";
+        // Once all is stored, the process gives back what the texts took.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server_.StatusKiB("VmRSS") < 64u * 1024; }, 5000))
+            << server_.StatusKiB("VmRSS") << " KiB";
+    }
+}
+
+// A nearly full disk: the 1 MB request does not fit, the ten small ones behind it
+// do. The big one is kept and tried again; at the end the server says it is lost.
+TEST_F(FeedbackServerTest, StoresTheSmallRequestsBehindOneTheFullDiskRefuses)
+{
+    expectRunning_ = false;
+    if (!server_.StartOnSmallDisk(512 * 1024))
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    Submission big = plain("one megabyte");
+    big.text = std::string(1'000'000, 'x');
+    ScriptedClient& first = sender(big);
+    ASSERT_TRUE(waitUntilDone({&first}));
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("1 request(s) kept to try again"))) << server_.Log().toStdString();
+    std::vector<ScriptedClient*> small;
+    for (std::size_t i = 0; i < 10; ++i)
+        small.push_back(&sender(plain(CrowdName(i))));
+    ASSERT_TRUE(waitUntilDone(small));
+    ASSERT_TRUE(server_.WaitForStored(10)) << server_.Log().toStdString();
+    for (const ReceivedRequest& row : server_.StoredRows())
+        EXPECT_EQ(row, whole(plain(row.fields.name)));
+    // Tried again, still without room.
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("1 request(s) kept to try again"), 2));
+
+    EXPECT_EQ(server_.Stop(), 3);
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("1 request(s) that arrived could not be stored")))
+        << server_.Log().toStdString();
+}
+
+// The disk takes nothing and the requests kept for it fill the memory for requests:
+// the server lets no more clients in, so they see a failure instead of sending
+// into it. Once the disk has room, what was kept is stored and clients come in again.
+TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryIsFull)
+{
+    if (!startOnFullDisk())
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    std::vector<std::string> kept = sendUntilNoMoreAreLetIn();
+
+    // At most one more finds room in the system's queue; the others cannot connect.
+    std::vector<std::string> late;
+    std::vector<std::vector<std::string_view>> requests;
+    for (std::size_t i = 0; i < 4; ++i)
+        late.push_back(allAtOnce(plain(CrowdName(100 + i))));
+    for (const std::string& request : late)
+        requests.push_back({request});
+    const Acknowledged acknowledged = SendAtOnce(server_.Port(), requests, 3s);
+    EXPECT_LE(std::count(acknowledged.begin(), acknowledged.end(), true), 1);
+    for (std::size_t i = 0; i < acknowledged.size(); ++i) {
+        if (acknowledged[i])
+            kept.push_back(CrowdName(100 + i));
+    }
+    EXPECT_TRUE(StoredRequests(server_.Database()).empty());
+
+    ASSERT_EQ(std::remove(server_.OnDisk("filler").c_str()), 0);
+    ASSERT_TRUE(server_.WaitForStored(kept.size(), 20s)) << server_.Log().toStdString();
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("letting clients in again")));
+    ScriptedClient& after = sender(plain("after the disk had room"));
+    ASSERT_TRUE(waitUntilDone({&after}));
+    ASSERT_TRUE(server_.WaitForStored(kept.size() + 1)) << server_.Log().toStdString();
+    kept.push_back("after the disk had room");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(storedNames(server_.StoredRows()), kept);
+}
+
+// Told to end while the disk takes nothing, the server still reads the request
+// waiting in its queue (the last one sent, or else the late one: one always finds
+// room there), and counts it with those it kept among the lost.
+TEST_F(FeedbackServerTest, CountsTheRequestsItCouldNotStoreWhenToldToEnd)
+{
+    expectRunning_ = false;
+    if (!startOnFullDisk({QStringLiteral("--shutdown-grace"), QStringLiteral("1")}))
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    const std::size_t kept = sendUntilNoMoreAreLetIn().size();
+    const std::string late = allAtOnce(plain("late"));
+    const Acknowledged acknowledged = SendAtOnce(server_.Port(), {{late}}, 3s);
+    const auto arrived = kept + static_cast<std::size_t>(acknowledged[0]);
+
+    EXPECT_EQ(server_.Stop(), 3);
+    EXPECT_EQ(server_.Log().count(QStringLiteral("could not be stored: the database takes nothing and memory is full")),
+              1);
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("%1 request(s) that arrived could not be stored").arg(arrived)))
+        << server_.Log().toStdString();
+}
+
+// Requests that arrived while the server was stopped wait in the system's queue
+// when it is told to end: it takes and stores them before it exits.
+TEST_F(FeedbackServerTest, StoresTheRequestsWaitingWhenItIsToldToEnd)
+{
+    expectRunning_ = false;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ServerProcess server;
+        ASSERT_TRUE(server.Start()) << server.Log().toStdString();
+        std::vector<std::string> bytes;
+        std::vector<std::vector<std::string_view>> requests;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < 50; ++i) {
+            names.push_back(CrowdName(i));
+            bytes.push_back(allAtOnce(plain(names.back())));
+        }
+        for (const std::string& request : bytes)
+            requests.push_back({request});
+        ASSERT_TRUE(server.Signal(SIGSTOP));
+        const Acknowledged acknowledged = SendAtOnce(server.Port(), requests, 10s);
+        EXPECT_EQ(std::count(acknowledged.begin(), acknowledged.end(), true), 50);
+        ASSERT_TRUE(server.Signal(signal));
+        ASSERT_TRUE(server.Signal(SIGCONT));
+        EXPECT_EQ(server.WaitForExit(), 0) << server.Log().toStdString();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(storedNames(server.StoredRows()), names) << signal;
+    }
+}
+
+// Told to end, the server gives the open connections the grace time: a request
+// finished within it is stored whole; one still open when it ends is stored with
+// what arrived, marked possibly cut, when it holds all five messages.
+TEST_F(FeedbackServerTest, GivesOpenConnectionsTheGraceTimeToFinish)
+{
+    expectRunning_ = false;
+    start({QStringLiteral("--shutdown-grace"), QStringLiteral("3")});
+    const Submission finishing = plain("finishes in time");
+    ScriptedClient& inTime = sender(finishing);
+    const Submission open = plain("never closes");
+    ScriptedClient& neverCloses = client(ScriptedClient::Messages(open, kClientPause), false);
+    std::vector<ScriptedClient::Step> three = ScriptedClient::Messages(plain("only three"), kClientPause);
+    three.resize(3);
+    ScriptedClient& short3 = client(three, false);
+    // The signal comes while all three are sending.
+    QTest::qWait(700);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    ASSERT_TRUE(server_.Signal(SIGTERM));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server_.Running(); }, 10'000));
+    // It waited for the grace time (a coarse timer, which may end a little early).
+    EXPECT_GE(stopping.elapsed(), 2500);
+    EXPECT_EQ(server_.WaitForExit(), 0) << server_.Log().toStdString();
+    EXPECT_TRUE(inTime.Done() && neverCloses.Done() && short3.Done());
+
+    EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{whole(finishing), possiblyCut(open)}));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("server stopping, possibly cut")));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("- server stopping\n")));
+}
+
+// A stall merged message 4 with the beginning of the text; the rest of the text
+// comes after a pause and begins with a digit.
+TEST_F(FeedbackServerTest, StoresATextWhoseDigitMayBeginAMessageNotSplit)
+{
+    start();
+    ScriptedClient& merged = client({{0ms, "1Bug"},
+                                     {kClientPause, "2QWERTZ"},
+                                     {kClientPause, "3Ann"},
+                                     {kClientPause, "4a@b.c5TAG"},
+                                     {kClientPause, "5 stars"}});
+    ASSERT_TRUE(waitUntilDone({&merged}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    ReceivedRequest notSplit = whole({"Bug", "QWERTZ", "Ann", "", ""});
+    notSplit.split = false;
+    notSplit.unsplit = "4a@b.c5TAG5 stars";
+    EXPECT_EQ(server_.StoredRows(), std::vector<ReceivedRequest>{notSplit});
 }
 
 TEST_F(FeedbackServerTest, KeepsAStoredRequestWhenTheServerIsKilled)

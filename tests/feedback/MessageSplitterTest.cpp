@@ -1,4 +1,5 @@
 #include "feedback/MessageSplitter.h"
+#include "tests/feedback/PrintRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -7,24 +8,6 @@
 #include <vector>
 
 namespace scrivala {
-
-void PrintTo(const Submission& request, std::ostream* out)
-{
-    *out << '{' << request.type << '|' << request.programId << '|' << request.name << '|' << request.eMail << '|'
-         << request.text << '}';
-}
-
-void PrintTo(const ReceivedRequest& request, std::ostream* out)
-{
-    PrintTo(request.fields, out);
-    *out << (request.cut ? " cut" : "") << (request.possiblyCut ? " possibly cut" : "")
-         << (request.split ? "" : " not split: " + request.unsplit);
-}
-
-void PrintTo(SplitError error, std::ostream* out)
-{
-    *out << SplitErrorText(error);
-}
 
 namespace {
 
@@ -89,8 +72,12 @@ TEST(MessageSplitter, SplitsByDigitsAndPauses)
         {"empty name and e-mail", fiveReads("Bug", "ABCDEF", "", "", "x"), whole({"Bug", "ABCDEF", "", "", "x"})},
         {"empty message text", fiveReads("Bug", "ABCDEF", "Ann", "a@b.c", ""),
          whole({"Bug", "ABCDEF", "Ann", "a@b.c", ""})},
-        {"digits and line ends inside fields", fiveReads("Question", "ABCDEF", "R2D2 4th", "5@4.3", "1\r\n2\r\n5"),
-         whole({"Question", "ABCDEF", "R2D2 4th", "5@4.3", "1\r\n2\r\n5"})},
+        {"digits and line ends inside fields", fiveReads("Question", "ABCDEF", "R2D2 4th", "4@3.2", "1\r\n2\r\n5"),
+         whole({"Question", "ABCDEF", "R2D2 4th", "4@3.2", "1\r\n2\r\n5"})},
+        // The 5 in the address may have begun the text, merged with it after a stall.
+        {"an e-mail address holding a 5 leaves the text after it unsure",
+         fiveReads("Question", "ABCDEF", "R2D2 4th", "5@4.3", "1\r\n2\r\n5"),
+         notSplit({"Question", "ABCDEF", "R2D2 4th", "", ""}, "45@4.351\r\n2\r\n5")},
         {"a message in pieces without pause",
          {{0, "1Feedback"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c"}, {2000, "5Hel"}, {2010, "lo"}},
          whole(plain)},
@@ -137,6 +124,26 @@ TEST(MessageSplitter, SplitsByDigitsAndPauses)
          notSplit({"Bug", "ABCDEF", "Ann", "", ""}, "4a@b.c5Take 5")},
         {"everything merged and ambiguous", {{0, "1Question2ABCDEF3Ann44a@b.c5Hello"}},
          notSplit({"Question", "ABCDEF", "", "", ""}, "3Ann44a@b.c5Hello")},
+        // Merged with the beginning of the text, then a piece of the text after a stall
+        // that begins with a digit: the digit may begin a message or belong to the text.
+        {"message 4 and the start of 5 merged, then a 5 of the text after a pause",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c5TAG"}, {2000, "5 stars"}},
+         notSplit({"Bug", "ABCDEF", "Ann", "", ""}, "4a@b.c5TAG5 stars")},
+        {"messages 3, 4 and the start of 5 merged, then a 5 of the text after a pause",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann4a@b.c5TAG"}, {1500, "5 stars"}},
+         notSplit({"Bug", "ABCDEF", "", "", ""}, "3Ann4a@b.c5TAG5 stars")},
+        {"messages 3, 4 and the start of 5 merged, then a 4 of the text after a pause",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann4a@b.c5TAG"}, {1500, "4 you"}},
+         whole({"Bug", "ABCDEF", "Ann", "a@b.c", "TAG4 you"})},
+        {"messages 3, 4 and the start of 5 merged, then a 4 and a 5 of the text after pauses",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann4a@b.c5TAG"}, {1500, "4 you"}, {2000, "5 stars"}},
+         notSplit({"Bug", "ABCDEF", "", "", ""}, "3Ann4a@b.c5TAG4 you5 stars")},
+        {"a digit after a pause begins a message while the text cannot have begun",
+         {{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann4a@b.c"}, {1500, "4th"}, {2000, "5text"}},
+         whole({"Bug", "ABCDEF", "Ann4a@b.c", "th", "text"})},
+        {"beginnings that leave message 3 no place in a stream that holds all five",
+         {{0, "1Bug"}, {500, "2QWERTZ"}, {1000, "4x3y4z"}, {1500, "5t"}},
+         notSplit({"Bug", "", "", "", ""}, "2QWERTZ4x3y4z5t")},
         {"a program id that is not six capitals, merged", {{0, "1Bug2abc3Ann4a@b.c5Hello"}},
          whole({"Bug", "abc", "Ann", "a@b.c", "Hello"})},
         {"a program id that is not six capitals, after a pause", fiveReads("Bug", "AB3CD", "Ann", "a@b.c", "Hello"),

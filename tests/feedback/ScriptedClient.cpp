@@ -36,6 +36,8 @@ std::vector<ScriptedClient::Step> ScriptedClient::Messages(const Submission& req
 
 void ScriptedClient::Start()
 {
+    if (!from_.isNull())
+        socket_.bind(from_);
     socket_.connectToHost(QHostAddress::LocalHost, port_);
 }
 

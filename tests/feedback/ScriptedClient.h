@@ -5,6 +5,7 @@
 // connection.
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QTcpSocket>
@@ -32,6 +33,9 @@ public:
     // editor sends them.
     static std::vector<Step> Messages(const Submission& request, std::chrono::milliseconds pause);
 
+    // Connects from `address` (127.0.0.2, say) instead of the system's choice;
+    // called before Start.
+    void From(const QHostAddress& address) { from_ = address; }
     void Start();
     void Close();
     // Ends the connection with a reset, as the system does for a client that dies
@@ -51,6 +55,7 @@ private:
 
     QTcpSocket socket_;
     uint16_t port_;
+    QHostAddress from_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     bool closeAtEnd_;

@@ -2,10 +2,13 @@
 
 #include "tests/feedback/StoredRequests.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace scrivala {
 
@@ -35,14 +38,40 @@ bool ServerProcess::StartWithFileLimit(int files, const QStringList& arguments)
                       + arguments);
 }
 
+// The mount is private to the new mount namespace and ends with the server; an
+// ordinary user gets to mount in a user namespace of its own.
+bool ServerProcess::StartOnSmallDisk(std::size_t bytes, const QStringList& arguments)
+{
+    if (!QDir().mkpath(diskFolder()))
+        return false;
+    smallDisk_ = true;
+    QStringList unshare{QStringLiteral("--mount")};
+    if (::geteuid() != 0)
+        unshare << QStringLiteral("--map-root-user");
+    return launch(QStringLiteral("unshare"),
+                  unshare
+                      + QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                    QStringLiteral("mount -t tmpfs -o size=%1 scrivala-test \"$0\" && exec \"$@\"")
+                                        .arg(bytes),
+                                    diskFolder(), Program()}
+                      + arguments);
+}
+
+QString ServerProcess::diskFolder() const
+{
+    return folder_.path() + QStringLiteral("/disk");
+}
+
 // The port and the database come last so that they also reach the server through /bin/sh.
 bool ServerProcess::launch(const QString& program, const QStringList& arguments)
 {
+    const QString database = (smallDisk_ ? diskFolder() : folder_.path()) + QStringLiteral("/feedback.sqlite");
     process_.setProgram(program);
     process_.setArguments(arguments
                           + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
-                                        QString::fromStdString(Database())});
+                                        database});
     process_.setWorkingDirectory(folder_.path());
+    process_.setStandardErrorFile(logPath());
     process_.start();
     return waitUntilListening();
 }
@@ -66,11 +95,30 @@ bool ServerProcess::waitUntilListening()
 int ServerProcess::Stop()
 {
     process_.terminate();
-    if (!process_.waitForFinished(10000)) {
+    return WaitForExit();
+}
+
+int ServerProcess::WaitForExit(std::chrono::milliseconds timeout)
+{
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(static_cast<int>(timeout.count()))) {
         Kill();
         return -1;
     }
+    Log();
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+std::size_t ServerProcess::StatusKiB(const char* field) const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray wanted = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toULongLong();
+    }
+    return 0;
 }
 
 void ServerProcess::Kill()
@@ -84,9 +132,28 @@ bool ServerProcess::Signal(int signal)
     return Running() && ::kill(static_cast<pid_t>(process_.processId()), signal) == 0;
 }
 
+std::string ServerProcess::OnDisk(const std::string& name) const
+{
+    return QStringLiteral("/proc/%1/root%2/%3")
+        .arg(process_.processId())
+        .arg(diskFolder(), QString::fromStdString(name))
+        .toStdString();
+}
+
+// SQLite follows the link /proc/<pid>/root back into the test's own mount
+// namespace, so the test reads a copy of the files; what a copy catches in the
+// middle of a write, SQLite takes for not yet written.
 std::string ServerProcess::Database() const
 {
-    return (folder_.path() + QStringLiteral("/feedback.sqlite")).toStdString();
+    const QString database = folder_.path() + QStringLiteral("/feedback.sqlite");
+    if (smallDisk_) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile::remove(database + QLatin1String(suffix));
+            QFile::copy(QString::fromStdString(OnDisk("feedback.sqlite" + std::string(suffix))),
+                        database + QLatin1String(suffix));
+        }
+    }
+    return database.toStdString();
 }
 
 std::vector<Submission> ServerProcess::Stored() const
@@ -101,8 +168,8 @@ std::vector<ReceivedRequest> ServerProcess::StoredRows() const
 
 bool ServerProcess::WaitForStored(std::size_t count, std::chrono::milliseconds timeout) const
 {
-    return QTest::qWaitFor([&] { return Stored().size() >= count; }, static_cast<int>(timeout.count()))
-        && Stored().size() == count;
+    return QTest::qWaitFor([&] { return StoredCount(Database()) >= count; }, static_cast<int>(timeout.count()))
+        && StoredCount(Database()) == count;
 }
 
 bool ServerProcess::WaitForLog(const QString& text, int count, std::chrono::milliseconds timeout)
@@ -112,8 +179,20 @@ bool ServerProcess::WaitForLog(const QString& text, int count, std::chrono::mill
 
 QString ServerProcess::Log()
 {
-    log_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    if (!logFile_.isOpen()) {
+        logFile_.setFileName(logPath());
+        if (!logFile_.open(QIODevice::ReadOnly))
+            return log_;
+    }
+    log_ += QString::fromLocal8Bit(logFile_.readAll());
     return log_;
+}
+
+// A file, not a pipe: a test busy with its own clients reads no pipe, and a server
+// whose log pipe is full would wait for it.
+QString ServerProcess::logPath() const
+{
+    return folder_.path() + QStringLiteral("/server.log");
 }
 
 } // namespace scrivala

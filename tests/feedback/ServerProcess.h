@@ -5,6 +5,7 @@
 
 #include "feedback/MessageSplitter.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,15 +29,27 @@ public:
     bool Start(const QStringList& arguments = {});
     // The same, with the server allowed at most `files` open file descriptors.
     bool StartWithFileLimit(int files, const QStringList& arguments = {});
+    // The same, with the database on a file system of its own of `bytes` bytes,
+    // which only the server sees (a tmpfs in a mount namespace of its own). False
+    // when the system lets no such file system be made.
+    bool StartOnSmallDisk(std::size_t bytes, const QStringList& arguments = {});
     uint16_t Port() const { return port_; }
     bool Running() const { return process_.state() == QProcess::Running; }
     // Ends the server with SIGTERM; returns its exit code, -1 when it crashed or hung.
     int Stop();
+    // Waits for the server to end; returns its exit code, -1 when it crashed or hung.
+    int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     void Kill();
     // Sends the server process `signal` (SIGSTOP and SIGCONT to stall it).
     bool Signal(int signal);
+    // A line of the server's /proc status in KiB, such as "VmRSS" or "VmHWM"; 0
+    // when there is none.
+    std::size_t StatusKiB(const char* field) const;
 
     QString Folder() const { return folder_.path(); }
+    // A file of the server's small disk, as the test reaches it while the server runs.
+    std::string OnDisk(const std::string& name) const;
+    // The database, or on a small disk a copy of it as it is now.
     std::string Database() const;
     std::vector<Submission> Stored() const;
     std::vector<ReceivedRequest> StoredRows() const;
@@ -49,9 +62,13 @@ public:
 private:
     bool launch(const QString& program, const QStringList& arguments);
     bool waitUntilListening();
+    QString diskFolder() const;
+    QString logPath() const;
 
     QTemporaryDir folder_;
+    bool smallDisk_ = false;
     QProcess process_;
+    QFile logFile_;
     QString log_;
     uint16_t port_ = 0;
 };

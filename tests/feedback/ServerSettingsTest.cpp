@@ -29,10 +29,13 @@ TEST(ServerSettings, TakesEachKeyFromItsText)
         {"current-version", "Scrivala Beta - Build 1200"},
         {"server-message", "Get it = now"},
         {"max-connections", "3"},
+        {"max-connections-per-address", "2"},
         {"max-message-bytes", "1000"},
+        {"max-buffered-bytes", "65536"},
         {"idle-timeout", "0.5"},
         {"connection-timeout", "90"},
         {"pause", "0.001"},
+        {"shutdown-grace", "2.5"},
     };
     for (const auto& [key, value] : given)
         EXPECT_EQ(ApplySetting(settings, key, value), std::nullopt) << key;
@@ -42,10 +45,13 @@ TEST(ServerSettings, TakesEachKeyFromItsText)
     EXPECT_EQ(settings.currentVersion, "Scrivala Beta - Build 1200");
     EXPECT_EQ(settings.serverMessage, "Get it = now");
     EXPECT_EQ(settings.maxConnections, 3);
+    EXPECT_EQ(settings.maxConnectionsPerAddress, 2);
     EXPECT_EQ(settings.maxMessageBytes, 1000u);
+    EXPECT_EQ(settings.maxBufferedBytes, 65536u);
     EXPECT_EQ(settings.idleTimeout, 500ms);
     EXPECT_EQ(settings.connectionTimeout, 90s);
     EXPECT_EQ(settings.pause, 1ms);
+    EXPECT_EQ(settings.shutdownGrace, 2500ms);
     EXPECT_EQ(std::size(given), kSettingKeys.size());
 }
 
@@ -56,6 +62,9 @@ TEST(ServerSettings, RefusesTextsOutOfRange)
         {"port", ""},                {"max-connections", "0"}, {"max-message-bytes", "16777217"},
         {"idle-timeout", "0"},       {"pause", "-1"},          {"connection-timeout", "1e9"},
         {"idle-timeout", "nan"},     {"listen", ""},           {"database", ""},
+        {"max-connections-per-address", "0"},
+        {"max-buffered-bytes", "65535"},
+        {"shutdown-grace", "0"},
         {"verbose", "1"},
     };
     for (const auto& [key, value] : refused) {

@@ -13,35 +13,61 @@ std::string column(sqlite3_stmt* row, int index)
     return bytes ? std::string(bytes, size) : std::string();
 }
 
+// Runs `select` and hands each row to `take`.
+template <typename Take>
+void query(const std::string& path, const char* select, Take take)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, select, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            take(statement);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 std::vector<ReceivedRequest> StoredRows(const std::string& path)
 {
     std::vector<ReceivedRequest> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT type, program_id, name, email, message, cut, possibly_cut, split, unsplit "
-                           "FROM submissions ORDER BY id",
-                           -1, &select, nullptr)
-        == SQLITE_OK) {
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            ReceivedRequest& row = rows.emplace_back();
-            for (int16_t k = 1; k <= kMessageCount; ++k)
-                row.fields.Field(k) = column(select, k - 1);
-            row.cut = sqlite3_column_int(select, 5) != 0;
-            row.possiblyCut = sqlite3_column_int(select, 6) != 0;
-            row.split = sqlite3_column_int(select, 7) != 0;
-            row.unsplit = column(select, 8);
-        }
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
+    query(path,
+          "SELECT type, program_id, name, email, message, cut, possibly_cut, split, unsplit FROM submissions "
+          "ORDER BY id",
+          [&](sqlite3_stmt* select) {
+              ReceivedRequest& row = rows.emplace_back();
+              for (int16_t k = 1; k <= kMessageCount; ++k)
+                  row.fields.Field(k) = column(select, k - 1);
+              row.cut = sqlite3_column_int(select, 5) != 0;
+              row.possiblyCut = sqlite3_column_int(select, 6) != 0;
+              row.split = sqlite3_column_int(select, 7) != 0;
+              row.unsplit = column(select, 8);
+          });
+    return rows;
+}
+
+std::size_t StoredCount(const std::string& path)
+{
+    std::size_t count = 0;
+    query(path, "SELECT count(*) FROM submissions",
+          [&](sqlite3_stmt* select) { count = static_cast<std::size_t>(sqlite3_column_int64(select, 0)); });
+    return count;
+}
+
+std::vector<std::vector<std::string>> QueryStored(const std::string& path, const char* select)
+{
+    std::vector<std::vector<std::string>> rows;
+    query(path, select, [&](sqlite3_stmt* statement) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            row.push_back(column(statement, i));
+    });
     return rows;
 }
 

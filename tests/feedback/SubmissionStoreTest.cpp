@@ -1,3 +1,4 @@
+#include "feedback/MemoryBudget.h"
 #include "feedback/SubmissionStore.h"
 #include "feedback/SubmissionWriter.h"
 #include "tests/feedback/StoredRequests.h"
@@ -63,6 +64,7 @@ protected:
 
     std::filesystem::path folder_;
     std::string path_;
+    MemoryBudget budget_{std::size_t{1} << 30, std::size_t{1} << 20};
 };
 
 TEST_F(SubmissionStoreTest, KeepsEveryFieldByteForByte)
@@ -156,7 +158,7 @@ TEST_F(SubmissionStoreTest, ReportsADatabaseItCannotOpen)
 
 TEST_F(SubmissionStoreTest, WriterStoresWhatWasPosted)
 {
-    SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), [](const std::string&) {});
+    SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [](const std::string&) {});
     for (int i = 0; i < 20; ++i)
         writer.Post(received({"Feedback", "ABCDEF", std::to_string(i), "", "text"}));
     ASSERT_TRUE(waitForRows(20));
@@ -166,7 +168,7 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatWasPosted)
 TEST_F(SubmissionStoreTest, WriterStoresWhatIsWaitingBeforeItStops)
 {
     {
-        SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), [](const std::string&) {});
+        SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [](const std::string&) {});
         for (int i = 0; i < 100; ++i)
             writer.Post(received({"Bug", "ABCDEF", std::to_string(i), "", "text"}));
     }
@@ -181,7 +183,7 @@ TEST_F(SubmissionStoreTest, WriterRetriesUntilTheDatabaseTakesTheRequest)
     ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     std::atomic<int> failures = 0;
-    SubmissionWriter writer(std::move(store), [&](const std::string&) { ++failures; }, 10ms);
+    SubmissionWriter writer(std::move(store), budget_, [&](const std::string&) { ++failures; }, 10ms);
     writer.Post(received({"Feedback", "ABCDEF", "", "", "held back"}));
     for (int i = 0; i < 200 && failures < 2; ++i)
         std::this_thread::sleep_for(10ms);
@@ -191,6 +193,48 @@ TEST_F(SubmissionStoreTest, WriterRetriesUntilTheDatabaseTakesTheRequest)
     sqlite3_close(locker);
     ASSERT_TRUE(waitForRows(1));
     EXPECT_EQ(StoredRequests(path_)[0].text, "held back");
+}
+
+// A trigger makes the store refuse one request, as a nearly full disk refuses a
+// large one.
+TEST_F(SubmissionStoreTest, WriterStoresWhatTheStoreTakesAndTriesTheRestAgain)
+{
+    SubmissionStore(path_).Add({});
+    execute(path_, "CREATE TRIGGER refuse BEFORE INSERT ON submissions WHEN NEW.name = 'refused' "
+                   "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+    std::atomic<int> failures = 0;
+    SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [&](const std::string&) { ++failures; },
+                            20ms);
+    const ReceivedRequest refused = received({"Bug", "ABCDEF", "refused", "", std::string(100'000, 'x')});
+    writer.Post(refused);
+    for (int i = 0; i < 10; ++i)
+        writer.Post(received({"Bug", "ABCDEF", std::to_string(i), "", "small"}));
+    ASSERT_TRUE(waitForRows(10));
+    for (int i = 0; i < 200 && failures < 3; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_GE(failures, 3);
+    EXPECT_TRUE(writer.Failing());
+    EXPECT_EQ(budget_.Used(), RequestBytes(refused));
+
+    execute(path_, "DROP TRIGGER refuse");
+    ASSERT_TRUE(waitForRows(11));
+    EXPECT_EQ(StoredRows(path_).back(), refused);
+    EXPECT_EQ(writer.Finish(), 0u);
+    EXPECT_FALSE(writer.Failing());
+    EXPECT_EQ(budget_.Used(), 0u);
+}
+
+TEST_F(SubmissionStoreTest, WriterCountsWhatItCouldNotStoreWhenItFinishes)
+{
+    SubmissionStore(path_).Add({});
+    execute(path_, "CREATE TRIGGER refuse BEFORE INSERT ON submissions WHEN NEW.name = 'refused' "
+                   "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+    SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [](const std::string&) {});
+    for (const char* name : {"refused", "kept", "refused"})
+        writer.Post(received({"Feedback", "ABCDEF", name, "", "text"}));
+    EXPECT_EQ(writer.Finish(), 2u);
+    EXPECT_EQ(StoredRequests(path_).size(), 1u);
+    EXPECT_EQ(budget_.Used(), 0u);
 }
 
 } // namespace

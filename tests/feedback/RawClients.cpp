@@ -1,0 +1,199 @@
+#include "tests/feedback/RawClients.h"
+
+#include "feedback/FeedbackProtocol.h"
+#include "tests/feedback/StoredRequests.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <set>
+
+namespace scrivala {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One connection under way.
+struct Client {
+    int descriptor = -1;
+    std::size_t number = 0;
+    std::vector<std::string_view> pieces;
+    std::size_t piece = 0;
+    std::size_t offset = 0;
+    bool connected = false;
+};
+
+std::optional<Client> connectTo(uint16_t port, const char* from, std::size_t number,
+                                std::vector<std::string_view> pieces)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return std::nullopt;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    // The port is picked at the connect, which may take one whose connection to
+    // this server lingers in TIME_WAIT: a crowd makes more connections than ports.
+    const int late = 1;
+    ::setsockopt(descriptor, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof late);
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0
+        || (::connect(descriptor, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0
+            && errno != EINPROGRESS)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    return Client{descriptor, number, std::move(pieces)};
+}
+
+enum class Step { Going, Acknowledged, Failed };
+
+// Sends what the connection takes now; closes it when all is sent or it failed.
+Step advance(Client& client)
+{
+    if (!client.connected) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(client.descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+            ::close(client.descriptor);
+            return Step::Failed;
+        }
+        client.connected = true;
+    }
+    while (client.piece < client.pieces.size()) {
+        const std::string_view rest = client.pieces[client.piece].substr(client.offset);
+        if (rest.empty()) {
+            ++client.piece;
+            client.offset = 0;
+            continue;
+        }
+        const ssize_t sent = ::send(client.descriptor, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return Step::Going;
+        if (sent < 0) {
+            ::close(client.descriptor);
+            return Step::Failed;
+        }
+        client.offset += static_cast<std::size_t>(sent);
+    }
+    return ::close(client.descriptor) == 0 ? Step::Acknowledged : Step::Failed;
+}
+
+// Runs the clients until all are done or the time is up; `next` may hand a new
+// client for each one that is done.
+void run(std::vector<Client>& clients, Clock::time_point end, const std::function<void(std::size_t)>& acknowledged,
+         const std::function<std::optional<Client>()>& next)
+{
+    std::vector<pollfd> polled;
+    while (!clients.empty() && Clock::now() < end) {
+        polled.clear();
+        for (const Client& client : clients)
+            polled.push_back({client.descriptor, POLLOUT, 0});
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<int64_t>(1, left.count()))) < 0
+            && errno != EINTR)
+            break;
+        std::vector<Client> going;
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            if (polled[i].revents == 0) {
+                going.push_back(std::move(clients[i]));
+                continue;
+            }
+            const Step step = advance(clients[i]);
+            if (step == Step::Going) {
+                going.push_back(std::move(clients[i]));
+                continue;
+            }
+            if (step == Step::Acknowledged)
+                acknowledged(clients[i].number);
+            if (next && Clock::now() < end) {
+                if (std::optional<Client> another = next())
+                    going.push_back(std::move(*another));
+            }
+        }
+        clients = std::move(going);
+    }
+    for (const Client& client : clients)
+        ::close(client.descriptor);
+}
+
+} // namespace
+
+std::string CrowdName(std::size_t n)
+{
+    std::string name = "editor ";
+    do {
+        name += static_cast<char>('a' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return name;
+}
+
+std::string CrowdRequest(std::size_t n)
+{
+    std::string bytes;
+    for (const std::string& message :
+         ComposeMessages({"Feedback", "QWERTZ", CrowdName(n), "crowd@example.org", "No pause at all"}))
+        bytes += message;
+    return bytes;
+}
+
+std::size_t MissingFromCrowd(const std::string& path, const std::vector<std::size_t>& acknowledged)
+{
+    std::set<std::string> names;
+    for (const Submission& request : StoredRequests(path))
+        names.insert(request.name);
+    std::size_t missing = 0;
+    for (const std::size_t n : acknowledged)
+        missing += names.count(CrowdName(n)) == 0 ? 1 : 0;
+    return missing;
+}
+
+Acknowledged SendAtOnce(uint16_t port, const std::vector<std::vector<std::string_view>>& requests,
+                        std::chrono::milliseconds timeout, const char* from)
+{
+    const Clock::time_point end = Clock::now() + timeout;
+    Acknowledged done(requests.size(), false);
+    std::vector<Client> clients;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (std::optional<Client> client = connectTo(port, from, i, requests[i]))
+            clients.push_back(std::move(*client));
+    }
+    run(clients, end, [&](std::size_t number) { done[number] = true; }, {});
+    return done;
+}
+
+std::vector<std::size_t> SendWithoutPauses(uint16_t port, int clients, std::chrono::milliseconds duration,
+                                           const std::function<std::string(std::size_t)>& request, const char* from)
+{
+    const Clock::time_point end = Clock::now() + duration;
+    // The bytes of every request made, kept until the end: the clients send from them.
+    std::vector<std::string> made;
+    made.reserve(2'000'000);
+    const auto another = [&]() -> std::optional<Client> {
+        if (made.size() == made.capacity())
+            return std::nullopt;
+        made.push_back(request(made.size()));
+        return connectTo(port, from, made.size() - 1, {made.back()});
+    };
+    std::vector<Client> running;
+    for (int i = 0; i < clients; ++i) {
+        if (std::optional<Client> client = another())
+            running.push_back(std::move(*client));
+    }
+    std::vector<std::size_t> acknowledged;
+    run(running, end, [&](std::size_t number) { acknowledged.push_back(number); }, another);
+    return acknowledged;
+}
+
+} // namespace scrivala
