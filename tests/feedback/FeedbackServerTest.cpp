@@ -1,5 +1,5 @@
 #include "feedback/FeedbackProtocol.h"
-#include "tests/feedback/PrintRequests.h"
+#include "tests/feedback/Requests.h"
 #include "tests/feedback/RawClients.h"
 #include "tests/feedback/ScriptedClient.h"
 #include "tests/feedback/ServerProcess.h"
@@ -24,6 +24,10 @@ namespace scrivala {
 namespace {
 
 using namespace std::chrono_literals;
+using test::cut;
+using test::notSplit;
+using test::possiblyCut;
+using test::whole;
 
 // The clients pause as long as the editor does.
 constexpr auto kClientPause = 500ms;
@@ -40,20 +44,6 @@ Submission feedback(const std::string& name)
 Submission plain(const std::string& name)
 {
     return {"Feedback", "QWERTZ", name, "author@example.org", "Line one\r\nLine two"};
-}
-
-ReceivedRequest whole(Submission fields)
-{
-    ReceivedRequest request;
-    request.fields = std::move(fields);
-    return request;
-}
-
-ReceivedRequest possiblyCut(Submission fields)
-{
-    ReceivedRequest request = whole(std::move(fields));
-    request.possiblyCut = true;
-    return request;
 }
 
 // The bytes of messages `first` to 5 as the client sends them.
@@ -285,10 +275,8 @@ TEST_F(FeedbackServerTest, StoresMergedMessagesSplitWhereOnlyOneWayFitsAndAsThey
     ASSERT_TRUE(waitUntilDone({&burst}));
     ASSERT_TRUE(server_.WaitForStored(2)) << server_.Log().toStdString();
 
-    ReceivedRequest notSplit = whole({"Question", "ASDFGH", "", "", ""});
-    notSplit.split = false;
-    notSplit.unsplit = messagesFrom(droid, 3);
-    EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{whole(plain), notSplit}));
+    EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{
+                                        whole(plain), notSplit({"Question", "ASDFGH", "", "", ""}, messagesFrom(droid, 3))}));
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("messages not split"))) << server_.Log().toStdString();
     EXPECT_FALSE(server_.Log().contains(QStringLiteral("closed before")));
 }
@@ -347,10 +335,9 @@ TEST_F(FeedbackServerTest, StoresAMessageOverTheLimitCutAndMarkedAndSurvivesAFlo
     std::map<std::string, ReceivedRequest> byName = storedByName();
     EXPECT_EQ(byName["just fits"], whole(longest));
     EXPECT_EQ(byName["next to a flood"], whole(feedback("next to a flood")));
-    ReceivedRequest cut = whole(oversized);
-    cut.fields.text.resize(1000);
-    cut.cut = true;
-    EXPECT_EQ(byName["too long"], cut);
+    Submission kept = oversized;
+    kept.text.resize(1000);
+    EXPECT_EQ(byName["too long"], cut(kept));
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("cut at 1000 bytes"))) << server_.Log().toStdString();
 }
 
@@ -795,10 +782,8 @@ TEST_F(FeedbackServerTest, StoresATextWhoseDigitMayBeginAMessageNotSplit)
                                      {kClientPause, "5 stars"}});
     ASSERT_TRUE(waitUntilDone({&merged}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
-    ReceivedRequest notSplit = whole({"Bug", "QWERTZ", "Ann", "", ""});
-    notSplit.split = false;
-    notSplit.unsplit = "4a@b.c5TAG5 stars";
-    EXPECT_EQ(server_.StoredRows(), std::vector<ReceivedRequest>{notSplit});
+    EXPECT_EQ(server_.StoredRows(),
+              std::vector<ReceivedRequest>{notSplit({"Bug", "QWERTZ", "Ann", "", ""}, "4a@b.c5TAG5 stars")});
 }
 
 TEST_F(FeedbackServerTest, KeepsAStoredRequestWhenTheServerIsKilled)

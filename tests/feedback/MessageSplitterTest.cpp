@@ -1,5 +1,5 @@
 #include "feedback/MessageSplitter.h"
-#include "tests/feedback/PrintRequests.h"
+#include "tests/feedback/Requests.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@ namespace scrivala {
 namespace {
 
 using std::chrono::milliseconds;
+using test::cut;
+using test::notSplit;
+using test::whole;
 
 constexpr milliseconds kPause{250};
 constexpr std::size_t kMaxBytes = 32;
@@ -39,29 +42,6 @@ MessageSplitter split(const std::vector<Read>& reads)
 std::vector<Read> fiveReads(std::string type, std::string id, std::string name, std::string eMail, std::string text)
 {
     return {{0, "1" + type}, {500, "2" + id}, {1000, "3" + name}, {1500, "4" + eMail}, {2000, "5" + text}};
-}
-
-ReceivedRequest whole(Submission fields)
-{
-    ReceivedRequest request;
-    request.fields = std::move(fields);
-    return request;
-}
-
-// The sure fields, and the messages the splitter could not tell apart.
-ReceivedRequest notSplit(Submission sure, std::string unsplit)
-{
-    ReceivedRequest request = whole(std::move(sure));
-    request.split = false;
-    request.unsplit = std::move(unsplit);
-    return request;
-}
-
-ReceivedRequest cut(Submission fields)
-{
-    ReceivedRequest request = whole(std::move(fields));
-    request.cut = true;
-    return request;
 }
 
 TEST(MessageSplitter, SplitsByDigitsAndPauses)

@@ -1,6 +1,7 @@
 #include "feedback/MemoryBudget.h"
 #include "feedback/SubmissionStore.h"
 #include "feedback/SubmissionWriter.h"
+#include "tests/feedback/Requests.h"
 #include "tests/feedback/StoredRequests.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,16 @@ namespace scrivala {
 namespace {
 
 using namespace std::chrono_literals;
+using test::cut;
+using test::notSplit;
+using test::possiblyCut;
+using test::whole;
 
-ReceivedRequest received(Submission fields)
-{
-    ReceivedRequest request;
-    request.fields = std::move(fields);
-    return request;
-}
-
-std::vector<ReceivedRequest> received(const std::vector<Submission>& requests)
+std::vector<ReceivedRequest> wholeRequests(const std::vector<Submission>& requests)
 {
     std::vector<ReceivedRequest> all;
     for (const Submission& request : requests)
-        all.push_back(received(request));
+        all.push_back(whole(request));
     return all;
 }
 
@@ -74,7 +72,7 @@ TEST_F(SubmissionStoreTest, KeepsEveryFieldByteForByte)
         {"Bug", "ABCDEF", "O'Brien", "x@y.z", "'); DROP TABLE submissions; --"},
         {"Question", "ABCDEF", "Ren\xe9", "?1 ?2", std::string("nul\0inside", 10)},
     };
-    const std::vector<ReceivedRequest> rows = received(requests);
+    const std::vector<ReceivedRequest> rows = wholeRequests(requests);
     {
         SubmissionStore store(path_);
         store.Add(std::span(rows).first(1));
@@ -88,14 +86,11 @@ TEST_F(SubmissionStoreTest, KeepsEveryFieldByteForByte)
 
 TEST_F(SubmissionStoreTest, KeepsTheMarksOfEachRow)
 {
-    ReceivedRequest cut = received({"Bug", "ABCDEF", "Ann", "", std::string(100, 'x')});
-    cut.cut = true;
-    ReceivedRequest reset = received({"Feedback", "ABCDEF", "Ann", "a@b.c", "half a sen"});
-    reset.possiblyCut = true;
-    ReceivedRequest merged = received({"Question", "ABCDEF", "", "", "Hello"});
-    merged.split = false;
-    merged.unsplit = std::string("3R2D2\0 4th4a@b.c", 16);
-    const std::vector<ReceivedRequest> rows{cut, reset, merged, received({"Bug", "ABCDEF", "", "", "plain"})};
+    const std::vector<ReceivedRequest> rows{
+        cut({"Bug", "ABCDEF", "Ann", "", std::string(100, 'x')}),
+        possiblyCut({"Feedback", "ABCDEF", "Ann", "a@b.c", "half a sen"}),
+        notSplit({"Question", "ABCDEF", "", "", "Hello"}, std::string("3R2D2\0 4th4a@b.c", 16)),
+        whole({"Bug", "ABCDEF", "", "", "plain"})};
     SubmissionStore(path_).Add(rows);
     EXPECT_EQ(StoredRows(path_), rows);
 }
@@ -117,13 +112,11 @@ TEST_F(SubmissionStoreTest, UpgradesADatabaseOfTheFirstLayoutKeepingItsRows)
             VALUES ('2026-01-02T03:04:05.678Z', 'Bug', 'OLDROW', 'Old', 'old@example.org', 'from before');)");
     const Submission old{"Bug", "OLDROW", "Old", "old@example.org", "from before"};
 
-    ReceivedRequest merged = received({"Feedback", "NEWROW", "", "", "after"});
-    merged.split = false;
-    merged.unsplit = "3Ann44a@b.c";
+    const ReceivedRequest merged = notSplit({"Feedback", "NEWROW", "", "", "after"}, "3Ann44a@b.c");
     for (int open = 0; open < 2; ++open)
         SubmissionStore(path_).Add(std::span(&merged, 1));
 
-    EXPECT_EQ(StoredRows(path_), (std::vector<ReceivedRequest>{received(old), merged, merged}));
+    EXPECT_EQ(StoredRows(path_), (std::vector<ReceivedRequest>{whole(old), merged, merged}));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* first = nullptr;
@@ -160,7 +153,7 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatWasPosted)
 {
     SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [](const std::string&) {});
     for (int i = 0; i < 20; ++i)
-        writer.Post(received({"Feedback", "ABCDEF", std::to_string(i), "", "text"}));
+        writer.Post(whole({"Feedback", "ABCDEF", std::to_string(i), "", "text"}));
     ASSERT_TRUE(waitForRows(20));
     EXPECT_EQ(StoredRequests(path_)[19].name, "19");
 }
@@ -170,7 +163,7 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatIsWaitingBeforeItStops)
     {
         SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [](const std::string&) {});
         for (int i = 0; i < 100; ++i)
-            writer.Post(received({"Bug", "ABCDEF", std::to_string(i), "", "text"}));
+            writer.Post(whole({"Bug", "ABCDEF", std::to_string(i), "", "text"}));
     }
     EXPECT_EQ(StoredRequests(path_).size(), 100u);
 }
@@ -184,7 +177,7 @@ TEST_F(SubmissionStoreTest, WriterRetriesUntilTheDatabaseTakesTheRequest)
 
     std::atomic<int> failures = 0;
     SubmissionWriter writer(std::move(store), budget_, [&](const std::string&) { ++failures; }, 10ms);
-    writer.Post(received({"Feedback", "ABCDEF", "", "", "held back"}));
+    writer.Post(whole({"Feedback", "ABCDEF", "", "", "held back"}));
     for (int i = 0; i < 200 && failures < 2; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_GE(failures, 2);
@@ -205,10 +198,10 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatTheStoreTakesAndTriesTheRestAgain)
     std::atomic<int> failures = 0;
     SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [&](const std::string&) { ++failures; },
                             20ms);
-    const ReceivedRequest refused = received({"Bug", "ABCDEF", "refused", "", std::string(100'000, 'x')});
+    const ReceivedRequest refused = whole({"Bug", "ABCDEF", "refused", "", std::string(100'000, 'x')});
     writer.Post(refused);
     for (int i = 0; i < 10; ++i)
-        writer.Post(received({"Bug", "ABCDEF", std::to_string(i), "", "small"}));
+        writer.Post(whole({"Bug", "ABCDEF", std::to_string(i), "", "small"}));
     ASSERT_TRUE(waitForRows(10));
     for (int i = 0; i < 200 && failures < 3; ++i)
         std::this_thread::sleep_for(10ms);
@@ -231,7 +224,7 @@ TEST_F(SubmissionStoreTest, WriterCountsWhatItCouldNotStoreWhenItFinishes)
                    "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
     SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [](const std::string&) {});
     for (const char* name : {"refused", "kept", "refused"})
-        writer.Post(received({"Feedback", "ABCDEF", name, "", "text"}));
+        writer.Post(whole({"Feedback", "ABCDEF", name, "", "text"}));
     EXPECT_EQ(writer.Finish(), 2u);
     EXPECT_EQ(StoredRequests(path_).size(), 1u);
     EXPECT_EQ(budget_.Used(), 0u);
