@@ -38,21 +38,32 @@ QString marks(const ReceivedRequest& request, std::size_t maxMessageBytes)
     return text;
 }
 
-std::string addressOf(int descriptor)
+// The client's address as the limit per address counts it (its bytes), and as the
+// log names it.
+struct PeerAddress {
+    std::string key;
+    QString text;
+    uint16_t port = 0;
+};
+
+PeerAddress peerOf(int descriptor)
 {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return {};
+        return {{}, QStringLiteral("an unknown peer"), 0};
+    PeerAddress peer;
+    peer.text = QHostAddress(reinterpret_cast<const sockaddr*>(&address)).toString();
     if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
-        return std::string(reinterpret_cast<const char*>(&v4), sizeof v4);
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        peer.key.assign(reinterpret_cast<const char*>(&v4.sin_addr), sizeof v4.sin_addr);
+        peer.port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        peer.key.assign(reinterpret_cast<const char*>(&v6.sin6_addr), sizeof v6.sin6_addr);
+        peer.port = ntohs(v6.sin6_port);
     }
-    if (address.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
-        return std::string(reinterpret_cast<const char*>(&v6), sizeof v6);
-    }
-    return {};
+    return peer;
 }
 
 } // namespace
@@ -66,10 +77,12 @@ FeedbackConnection::FeedbackConnection(int descriptor, const ServerSettings& set
       writer_(writer),
       budget_(budget),
       clock_(clock),
-      splitter_(settings.pause, settings.maxMessageBytes),
-      peer_(Peer(descriptor)),
-      address_(addressOf(descriptor))
+      splitter_(settings.pause, settings.maxMessageBytes)
 {
+    const PeerAddress peer = peerOf(descriptor);
+    address_ = peer.key;
+    addressText_ = peer.text;
+    peer_ = peer.port == 0 ? peer.text : peer.text + QStringLiteral(" port ") + QString::number(peer.port);
     const int on = 1;
     ::setsockopt(descriptor_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     readable_.setEnabled(false);
@@ -90,21 +103,6 @@ FeedbackConnection::~FeedbackConnection()
     budget_.Free(held_);
     if (descriptor_ >= 0)
         ::close(descriptor_);
-}
-
-QString FeedbackConnection::Peer(int descriptor)
-{
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return QStringLiteral("an unknown peer");
-    uint16_t port = 0;
-    if (address.ss_family == AF_INET)
-        port = ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
-    else if (address.ss_family == AF_INET6)
-        port = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
-    return QHostAddress(reinterpret_cast<const sockaddr*>(&address)).toString() + QStringLiteral(" port ")
-        + QString::number(port);
 }
 
 void FeedbackConnection::Start()

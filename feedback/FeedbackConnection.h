@@ -49,11 +49,10 @@ public:
                        MemoryBudget& budget, const QElapsedTimer& clock, QObject* parent = nullptr);
     ~FeedbackConnection() override;
 
-    // The peer of a connected socket as the log names it: address and port.
-    static QString Peer(int descriptor);
     // The client's address, as the limit of connections per address counts it.
     const std::string& Address() const { return address_; }
-    const QString& PeerName() const { return peer_; }
+    // The client's address as the log names it.
+    const QString& AddressText() const { return addressText_; }
     // The socket, -1 once the connection is done.
     int Descriptor() const { return descriptor_; }
 
@@ -107,8 +106,9 @@ private:
     MessageSplitter splitter_;
     QTimer idleTimer_;
     QTimer lifeTimer_;
-    QString peer_;
+    QString peer_; // address and port
     std::string address_;
+    QString addressText_;
     std::size_t held_ = 0;
     std::size_t bytesRead_ = 0;
     bool started_ = false;

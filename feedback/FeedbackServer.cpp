@@ -26,12 +26,6 @@ constexpr std::chrono::milliseconds kAcceptRetry{100};
 // A crowd at a limit comes and goes many times a second; the log names it once.
 constexpr qint64 kHoldLogMilliseconds = 10'000;
 
-QString addressText(const FeedbackConnection& connection)
-{
-    const QString peer = connection.PeerName();
-    return peer.left(peer.lastIndexOf(QStringLiteral(" port ")));
-}
-
 } // namespace
 
 FeedbackServer::FeedbackServer(ServerSettings settings, SubmissionWriter& writer, MemoryBudget& budget,
@@ -197,7 +191,7 @@ void FeedbackServer::take(int descriptor)
     }
     if (!lastWaitLogged_.isValid() || lastWaitLogged_.elapsed() >= kHoldLogMilliseconds) {
         lastWaitLogged_.start();
-        qInfo().noquote() << addressText(*connection) << "has" << client.reading
+        qInfo().noquote() << connection->AddressText() << "has" << client.reading
                           << "connections read at once: further ones wait their turn";
     }
     if (waiting_ >= settings_.maxConnections)
@@ -233,7 +227,7 @@ void FeedbackServer::evictLongestWaiting()
     if (most == clients_.end() || most->second.waiting.empty())
         return;
     FeedbackConnection* longest = popWaiting(most->second);
-    longest->EndNow(QStringLiteral("too many connections from %1").arg(addressText(*longest)));
+    longest->EndNow(QStringLiteral("too many connections from %1").arg(longest->AddressText()));
 }
 
 // The request is whole: it is read beside those of its address that are read
