@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace scrivala {
 
@@ -24,5 +27,15 @@ inline constexpr int kIncompleteLibrary = -2;
 
 // The error as the end of a sentence about the library: "is not a regular file".
 std::string LibraryErrorText(int error);
+
+// The two halves of the check on the bytes of the file.
+//
+// Where the program header table ends, read from the ELF header at the front of
+// `start`; nothing when that is no ELF header of this machine.
+std::optional<std::uint64_t> ProgramHeadersEnd(std::string_view start);
+// 0 when `start`, the first bytes of a file of `size` bytes, holds the ELF header
+// and the whole program header table, and the file holds every segment the table
+// declares; else kIncompleteLibrary.
+int ElfImageError(std::string_view start, std::uint64_t size);
 
 } // namespace scrivala

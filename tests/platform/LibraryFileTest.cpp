@@ -100,6 +100,21 @@ TEST_F(LibraryFileTest, HeadersPointingBeyondTheFileAreIncomplete)
     EXPECT_EQ(errorOf(bytes), kIncompleteLibrary);
 }
 
+// A tool that grows the table may move it behind everything else; it is read
+// there, and must be there whole.
+TEST_F(LibraryFileTest, TableMovedBehindTheSegmentsIsReadThere)
+{
+    std::string bytes = image.substr(0, segmentsEnd);
+    bytes.resize((bytes.size() + 7) / 8 * 8, '\0');
+    ElfW(Ehdr) h = header;
+    h.e_phoff = bytes.size();
+    ASSERT_GT(h.e_phoff, 64u * 1024);
+    bytes += image.substr(header.e_phoff, tableEnd - header.e_phoff);
+    std::memcpy(bytes.data(), &h, sizeof h);
+    EXPECT_EQ(errorOf(bytes), 0);
+    EXPECT_EQ(errorOf(bytes.substr(0, bytes.size() - 1)), kIncompleteLibrary);
+}
+
 TEST_F(LibraryFileTest, OnlyARegularFileIsALibrary)
 {
     const std::string fifo = folder.File("fifo.so");
