@@ -5,9 +5,9 @@
 #include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/RegularFile.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include <dlfcn.h>
@@ -108,13 +108,15 @@ bool isPlainName(std::string_view name)
 std::string damagedLibraries(const std::vector<std::string>& paths)
 {
     std::string text;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (paths[i].empty() || std::find(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(i), paths[i])
-                != paths.begin() + static_cast<std::ptrdiff_t>(i))
+    std::set<std::string> named;
+    for (const std::string& path : paths) {
+        // The registration and the library beside the program are often one file.
+        const std::string full = canonical(path);
+        if (path.empty() || !named.insert(full.empty() ? path : full).second)
             continue;
-        const int error = LibraryFileError(paths[i]);
+        const int error = LibraryFileError(path);
         if (error != 0 && !IsNoFileError(error))
-            text += ". The library \"" + paths[i] + "\" " + LibraryErrorText(error);
+            text += ". The library \"" + path + "\" " + LibraryErrorText(error);
     }
     return text;
 }
