@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -30,7 +31,17 @@ protected:
         std::filesystem::create_directories(current);
         // Beside the library it starts with, as the installed editor is.
         std::filesystem::copy_file(SCRIVALA_EDITOR_START_HOST, program / "EditorStartHost");
+        if (const char* config = std::getenv("XDG_CONFIG_HOME"))
+            previousConfig = config;
         ::setenv("XDG_CONFIG_HOME", folder.File("config").c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        if (previousConfig)
+            ::setenv("XDG_CONFIG_HOME", previousConfig->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
     }
 
     static std::string gridLibrary()
@@ -66,6 +77,7 @@ protected:
             + ".\r\nObjects can still be placed on the map, but their properties cannot be shown or edited.\n";
     }
 
+    std::optional<std::string> previousConfig;
     test::TempFolder folder;
     std::filesystem::path program = folder.Path() / "program";
     std::filesystem::path current = folder.Path() / "current";
