@@ -71,6 +71,8 @@ bool ServerProcess::launch(const QString& program, const QStringList& arguments)
                           + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
                                         database});
     process_.setWorkingDirectory(folder_.path());
+    process_.setChildProcessModifier(
+        [ignored = hangUpIgnored_] { ::signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL); });
     process_.setStandardErrorFile(logPath());
     process_.start();
     return waitUntilListening();

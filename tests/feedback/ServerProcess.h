@@ -24,6 +24,10 @@ public:
     ServerProcess();
     ~ServerProcess();
 
+    // Starts the server with SIGHUP ignored, as nohup does, instead of the default
+    // that every start gives it whatever the test itself inherited; called before a
+    // start.
+    void IgnoreHangUp() { hangUpIgnored_ = true; }
     // Starts the server with `arguments` added to the port and database; false when
     // it does not report that it listens.
     bool Start(const QStringList& arguments = {});
@@ -67,6 +71,7 @@ private:
 
     QTemporaryDir folder_;
     bool smallDisk_ = false;
+    bool hangUpIgnored_ = false;
     QProcess process_;
     QFile logFile_;
     QString log_;
