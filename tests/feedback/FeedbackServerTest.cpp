@@ -183,6 +183,18 @@ TEST_F(FeedbackServerTest, AnswersAVersionCheckWithTheVersionAndThenTheMessage)
     EXPECT_EQ(server_.Stored()[0], check);
 }
 
+// The editor's texts are 8-bit: a version text of the operator's code page reaches it
+// byte for byte, though it is no UTF-8.
+TEST_F(FeedbackServerTest, AnswersWithTheVersionTextAsTheBytesOfItsOption)
+{
+    ASSERT_TRUE(server_.StartThroughShell(
+        QStringLiteral("exec \"$0\" --current-version \"$(printf 'Scrivala B\\351ta')\" \"$@\"")))
+        << server_.Log().toStdString();
+    ScriptedClient& editor = sender({"VersionCheck", "QWERTZ", "", "", "Scrivala Alpha - Build 1118"});
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    EXPECT_EQ(editor.Arrivals(), QList<QByteArray>{"1Scrivala B\xE9ta"});
+}
+
 TEST_F(FeedbackServerTest, AnswersOnlyTheVersionWhenThereIsNoMessage)
 {
     start({QStringLiteral("--current-version"), QStringLiteral("Scrivala Alpha - Build 1118")});

@@ -33,6 +33,10 @@ public:
     bool Start(const QStringList& arguments = {});
     // The same, with the server allowed at most `files` open file descriptors.
     bool StartWithFileLimit(int files, const QStringList& arguments = {});
+    // The same, started by the shell command `script`, in which "$0" is the program
+    // and "$@" the arguments: for what a QStringList cannot hold, such as bytes that
+    // are no UTF-8.
+    bool StartThroughShell(const QString& script, const QStringList& arguments = {});
     // The same, with the database on a file system of its own of `bytes` bytes,
     // which only the server sees (a tmpfs in a mount namespace of its own). False
     // when the system lets no such file system be made.
