@@ -96,7 +96,7 @@ std::chrono::milliseconds* durationSetting(ServerSettings& settings, std::string
 bool ipAddress(std::string_view text)
 {
     const std::string address(text);
-    if (address.empty() || address.find_first_of(" \t\r\n\v\f") != std::string::npos)
+    if (address.empty() || address.find_first_of(std::string_view(" \t\r\n\v\f\0", 7)) != std::string::npos)
         return false;
     in_addr v4{};
     in6_addr v6{};
@@ -114,9 +114,9 @@ std::string refused(std::string_view key, std::string_view value, std::string_vi
 std::optional<std::string> ApplySetting(ServerSettings& settings, std::string_view key, std::string_view value)
 {
     if (key == "listen") {
-        if (!ipAddress(value))
+        if (!ipAddress(trimmed(value)))
             return refused(key, value, "an IP address such as 127.0.0.1, 0.0.0.0 or ::");
-        settings.listen = value;
+        settings.listen = trimmed(value);
     } else if (key == "port") {
         const auto port = wholeNumber<uint16_t>(value, 0, std::numeric_limits<uint16_t>::max());
         if (!port)
@@ -236,11 +236,11 @@ CommandLine ReadCommandLine(ServerSettings& settings, const std::vector<std::str
         }
         const std::size_t equals = argument.find('=');
         const std::string_view option = argument.substr(0, equals);
-        const std::optional<std::string_view> key = settingOption(option);
         if (isHelp(option)) {
             result.error = "option " + std::string(option) + " takes no value";
             return result;
         }
+        const std::optional<std::string_view> key = settingOption(option);
         if (!key && option != kConfigOption) {
             result.error = "unknown option \"" + std::string(option) + "\" (--help lists the options)";
             return result;
@@ -324,7 +324,7 @@ std::string CommandLineHelp(std::string_view program)
     for (std::string_view text = kDescription; !text.empty();) {
         const std::size_t end = text.find('\n');
         wrapped(help, text.substr(0, end), 0, kWidth);
-        text.remove_prefix(end + 1);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     help += "\nOptions:\n";
     for (const auto& [name, description] : options) {

@@ -85,6 +85,9 @@ TEST(ServerSettings, TakesTheAddressFormsOfTheListener)
         EXPECT_EQ(ApplySetting(settings, "listen", address), std::nullopt) << address;
         EXPECT_EQ(settings.listen, address);
     }
+    ServerSettings settings;
+    EXPECT_EQ(ApplySetting(settings, "listen", " ::1\t"), std::nullopt);
+    EXPECT_EQ(settings.listen, "::1");
 }
 
 TEST(ServerSettings, ShowsTheHelpWithoutTakingTheOtherOptions)
