@@ -137,6 +137,7 @@ frmSubmitionStat::frmSubmitionStat()
     Intervals(timing_);
 
     tcpClient = new TcpClientControl(this);
+    tcpClient->ReceiveLimit(kMaxAnswerBytes);
     connect(tcpClient, &TcpClientControl::DataArrival, this, &frmSubmitionStat::tcpClient_DataArrival);
 
     ShowDesignState();

@@ -2,8 +2,11 @@
 
 #include "platform/QtText8.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace scrivala {
 
@@ -35,10 +38,7 @@ TcpClientControl::TcpClientControl(QObject* parent)
 {
     connect(&socket_, &QAbstractSocket::errorOccurred, this,
         [this](QAbstractSocket::SocketError error) { error_ = error; });
-    connect(&socket_, &QIODevice::readyRead, this, [this] {
-        const auto waiting = std::min<qint64>(socket_.bytesAvailable(), std::numeric_limits<int32_t>::max());
-        emit DataArrival(static_cast<int32_t>(waiting));
-    });
+    connect(&socket_, &QIODevice::readyRead, this, &TcpClientControl::ReadArrivals);
 }
 
 TcpClientControl::~TcpClientControl()
@@ -51,10 +51,19 @@ int16_t TcpClientControl::State() const
     return TcpClientState(socket_.state(), error_);
 }
 
+void TcpClientControl::ReceiveLimit(qint64 bytes)
+{
+    receiveLimit_ = std::max<qint64>(bytes, 0);
+    // One byte more than the limit is enough to see that a peer goes past it.
+    socket_.setReadBufferSize(receiveLimit_ < std::numeric_limits<qint64>::max() ? receiveLimit_ + 1 : 0);
+}
+
 void TcpClientControl::Connect()
 {
     socket_.abort();
     error_.reset();
+    received_ = 0;
+    arrived_.clear();
     // The resolver reads a name up to its first NUL, which would connect to the
     // host named by the text before it: such a text names no host.
     if (remoteHost_.find('\0') != std::string::npos) {
@@ -84,9 +93,37 @@ bool TcpClientControl::SendData(std::string_view data)
     return true;
 }
 
+void TcpClientControl::TakeArrived()
+{
+    const qint64 waiting = socket_.bytesAvailable();
+    if (waiting <= 0)
+        return;
+    const qint64 room = receiveLimit_ - received_;
+    const QByteArray data = socket_.read(std::min(waiting, room));
+    received_ += data.size();
+    arrived_ += data;
+    if (waiting > room)
+        socket_.abort();
+}
+
+void TcpClientControl::ReadArrivals()
+{
+    const QPointer<TcpClientControl> self(this);
+    TakeArrived();
+    // The socket does not report again what came while the owner was busy with
+    // an arrival: once the owner has taken it, that is the next arrival.
+    while (!arrived_.isEmpty()) {
+        emit DataArrival(static_cast<int32_t>(std::min<qint64>(arrived_.size(), std::numeric_limits<int32_t>::max())));
+        if (!self || !arrived_.isEmpty())
+            return;
+        TakeArrived();
+    }
+}
+
 std::string TcpClientControl::GetData()
 {
-    const QByteArray data = socket_.readAll();
+    TakeArrived();
+    const QByteArray data = std::exchange(arrived_, {});
     return std::string(data.constData(), static_cast<size_t>(data.size()));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractSocket>
+#include <QByteArray>
 #include <QObject>
 #include <QTcpSocket>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,12 @@ public:
     explicit TcpClientControl(QObject* parent = nullptr);
     ~TcpClientControl() override;
 
+    // At most `bytes` of what arrives on one connection are taken. A byte more
+    // ends the connection at once; the text up to the limit still arrives. Nor does more than the limit wait at a time: while the owner is
+    // busy with an arrival (a message box open), reading stops once that much
+    // waits, and what came meanwhile is the next arrival.
+    void ReceiveLimit(qint64 bytes);
+
     const std::string& RemoteHost() const { return remoteHost_; }
     void RemoteHost(std::string host) { remoteHost_ = std::move(host); }
     uint16_t RemotePort() const { return remotePort_; }
@@ -65,10 +73,18 @@ signals:
     void DataArrival(int32_t bytesTotal);
 
 private:
+    void ReadArrivals();
+    // Moves what the socket holds into arrived_, up to the limit.
+    void TakeArrived();
+
     QTcpSocket socket_;
     std::optional<QAbstractSocket::SocketError> error_;
     std::string remoteHost_;
     uint16_t remotePort_ = 0;
+    qint64 receiveLimit_ = std::numeric_limits<qint64>::max();
+    // What this connection brought so far, and the part of it not taken yet.
+    qint64 received_ = 0;
+    QByteArray arrived_;
 };
 
 } // namespace scrivala
