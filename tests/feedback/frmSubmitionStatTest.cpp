@@ -471,6 +471,28 @@ TEST_F(SubmissionStatus, AnAnswerPastItsRoomIsCutOffAndShownOnce)
     }
 }
 
+// The request goes out only as far as the server's side takes it: the editor
+// waits for the acknowledgement of every byte within the countdown, and
+// without it the send ends in the time-out, from which Retry sends again.
+TEST_F(SubmissionStatus, ARequestTheServerDoesNotTakeIsNotReportedSent)
+{
+    test::MisbehavingServer peer({ std::nullopt, 4096 });
+    ASSERT_NE(peer.Port(), 0);
+    frmSubmitionStat& status = Status(peer.Port());
+    QString message;
+    while (message.size() < 1024 * 1024)
+        message += QStringLiteral("A line of a long message, one of many that the server never reads.\n");
+    Feedback(1, message).cmdSend->click();
+
+    ASSERT_TRUE(WaitForTimeOutBox());
+    EXPECT_EQ(status.pbrSend->value(), 5);
+    EXPECT_NE(status.txtAction->text(), "Send Compleated! Thank You.");
+    ExpectTimedOut(status);
+    EXPECT_EQ(dialogs.boxes.size(), 1U);
+    EXPECT_EQ(status.sngElapsed, 20.5F);
+    EXPECT_NE(status.tcpClient->State(), kTcpConnected);
+}
+
 // Pictures of the two windows after a time-out, kept in the build folder for people to look at.
 TEST_F(SubmissionStatus, ScreenshotsShowBothWindows)
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -266,6 +268,51 @@ TEST_F(TcpClient, WhatComesWhileAnArrivalIsHandledIsTheNextArrival)
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.State() != kTcpConnected; }, 5000));
     EXPECT_EQ(arrivals.All().size(), static_cast<size_t>(kLimit));
     EXPECT_EQ(client.State(), kTcpClosed);
+}
+
+TEST_F(TcpClient, DeliveredOnceThePeerHasAcknowledgedEveryByte)
+{
+    // The peer's system takes little before the peer reads, and the peer reads nothing yet.
+    const int small = 4096;
+    ASSERT_EQ(
+        ::setsockopt(static_cast<int>(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    const std::string request(1024 * 1024, 'r');
+    for (const bool peerReads : { true, false }) {
+        SCOPED_TRACE(peerReads ? "the peer reads" : "the peer never reads");
+        QTcpSocket* peer = connectClient();
+        ASSERT_NE(peer, nullptr);
+        peer->setReadBufferSize(1);
+        EXPECT_TRUE(client.Delivered());
+        ASSERT_TRUE(client.SendData(request));
+        QTest::qWait(100);
+        EXPECT_FALSE(client.Delivered());
+        if (peerReads) {
+            const int roomy = 1024 * 1024;
+            ::setsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &roomy, sizeof roomy);
+            qint64 read = 0;
+            QObject::connect(peer, &QIODevice::readyRead, peer, [&] { read += peer->readAll().size(); });
+            peer->setReadBufferSize(0);
+            read += peer->readAll().size();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return client.Delivered(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return read == static_cast<qint64>(request.size()); }, 5000));
+            // The peer's close keeps what was delivered so.
+            peer->disconnectFromHost();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return client.State() != kTcpConnected; }, 5000));
+            EXPECT_TRUE(client.Delivered());
+        } else {
+            // A reset drops what waited: the peer gets less than the request, and a reset.
+            client.Reset();
+            EXPECT_FALSE(client.Delivered());
+            qint64 read = 0;
+            QObject::connect(peer, &QIODevice::readyRead, peer, [&] { read += peer->readAll().size(); });
+            peer->setReadBufferSize(0);
+            read += peer->readAll().size();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return peer->state() == Socket::UnconnectedState; }, 5000));
+            EXPECT_LT(read, static_cast<qint64>(request.size()));
+            EXPECT_EQ(peer->error(), Socket::RemoteHostClosedError);
+        }
+        client.Close();
+    }
 }
 
 } // namespace
