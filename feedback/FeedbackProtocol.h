@@ -77,6 +77,11 @@ struct ServerAnswer {
 };
 ServerAnswer ParseServerAnswer(std::string_view arrival);
 
+// The most the client takes of the server's answers on one connection: room for
+// a version answer and a server message together. A server that sends more is
+// cut off there.
+inline constexpr int64_t kMaxAnswerBytes = 4096;
+
 // The text of the "Version Check" box the client shows for one arrival, given the
 // editor's own version text.
 inline constexpr std::string_view kVersionCheckTitle = "Version Check";

@@ -4,13 +4,12 @@
 #include "feedback/ServerSettings.h"
 #include "feedback/SubmissionStore.h"
 #include "feedback/SubmissionWriter.h"
-#include "platform/QtFileName.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <malloc.h>
@@ -19,6 +18,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace scrivala;
 
@@ -40,8 +40,9 @@ void signalArrived(int)
     [[maybe_unused]] const auto written = ::write(signalPair[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT reach `stop` through the event loop, where the server can act
-// on them.
+// SIGTERM, SIGINT and SIGHUP reach `stop` through the event loop, where the server
+// can act on them. A hang-up ends the server as the others do, unless whoever
+// started it ignored SIGHUP (nohup, say) so that it outlives its terminal.
 bool onTermination(QCoreApplication& app, std::function<void()> stop)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPair) != 0)
@@ -52,51 +53,15 @@ bool onTermination(QCoreApplication& app, std::function<void()> stop)
         [[maybe_unused]] const auto got = ::read(signalPair[0], &byte, 1);
         stop();
     });
+    struct sigaction hangUp {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0)
+        return false;
     struct sigaction action {};
     action.sa_handler = signalArrived;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
-}
-
-// Defaults, then the settings file of --config, then the other options.
-bool loadSettings(const QCoreApplication& app, ServerSettings& settings)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Takes the feedback, bug reports, questions and version checks of the Scrivala editor.\n"
-                       "Every setting can also be given as a \"key = value\" line of the settings file.\n"
-                       "SIGTERM and SIGINT end the server once the open connections have finished or had "
-                       "their grace time; it exits with 3 when requests that arrived could not be stored, "
-                       "2 for bad settings and 1 when it cannot start."));
-    parser.addHelpOption();
-    parser.addOption(
-        {QStringLiteral("config"), QStringLiteral("Settings file to read first."), QStringLiteral("file")});
-    for (const SettingKey& key : kSettingKeys)
-        parser.addOption({QString::fromLatin1(key.key), QString::fromLatin1(key.description),
-                          QString::fromLatin1(key.valueName)});
-    parser.process(app);
-    if (!parser.positionalArguments().isEmpty()) {
-        complain("unexpected argument " + parser.positionalArguments().constFirst().toStdString());
-        return false;
-    }
-
-    if (parser.isSet(QStringLiteral("config"))) {
-        if (auto error = ReadSettingsFile(settings, QtToFileName(parser.value(QStringLiteral("config"))))) {
-            complain(*error);
-            return false;
-        }
-    }
-    for (const SettingKey& key : kSettingKeys) {
-        const QString name = QString::fromLatin1(key.key);
-        if (!parser.isSet(name))
-            continue;
-        if (auto error = ApplySetting(settings, key.key, parser.value(name).toStdString())) {
-            complain(*error);
-            return false;
-        }
-    }
-    return true;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0
+        && (hangUp.sa_handler == SIG_IGN || ::sigaction(SIGHUP, &action, nullptr) == 0);
 }
 
 } // namespace
@@ -109,12 +74,22 @@ int main(int argc, char** argv)
     ::mallopt(M_MMAP_THRESHOLD, kOwnMemoryBytes);
     // A client that vanishes while we answer must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    // The options as the bytes they are, taken before Qt sees them: a server message
+    // or a file name need not be UTF-8.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    ServerSettings settings;
+    const CommandLine commandLine = ReadCommandLine(settings, arguments);
+    if (commandLine.help) {
+        std::fputs(CommandLineHelp(argc > 0 ? argv[0] : "feedback-server").c_str(), stdout);
+        return 0;
+    }
+    if (!commandLine.error.empty()) {
+        complain(commandLine.error);
+        return 2;
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("feedback-server"));
 
-    ServerSettings settings;
-    if (!loadSettings(app, settings))
-        return 2;
     if (const int32_t fitting = FitConnectionsToFileLimit(settings.maxConnections);
         fitting < settings.maxConnections) {
         complain("max-connections lowered to " + std::to_string(fitting) + " to fit the limit of open files");

@@ -1,9 +1,12 @@
 #include "feedback/ServerSettings.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <netinet/in.h>
 
 namespace scrivala {
 
@@ -29,11 +32,21 @@ const std::array<SettingKey, 13> kSettingKeys{{
                                 "holds all five messages, dropped otherwise (default 30)."},
     {"connection-timeout", "seconds", "A connection open this long is ended the same way (default 120)."},
     {"pause", "seconds", "Shortest pause between two messages of a client (default 0.1)."},
-    {"shutdown-grace", "seconds", "On SIGTERM or SIGINT, how long open connections may take to finish before "
-                                  "they are ended like timed-out ones (default 5)."},
+    {"shutdown-grace", "seconds", "On SIGTERM, SIGHUP or SIGINT, how long open connections may take to finish "
+                                  "before they are ended like timed-out ones (default 5)."},
 }};
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kConfigOption = "--config";
+constexpr std::string_view kDescription =
+    "Takes the feedback, bug reports, questions and version checks of the Scrivala editor.\n"
+    "Every setting can also be given as a \"key = value\" line of the settings file.\n"
+    "SIGTERM, SIGHUP (the terminal closing) and SIGINT end the server once the open connections have finished "
+    "or had their grace time; a server started with SIGHUP ignored (nohup) keeps running when its terminal "
+    "closes. It exits with 3 when requests that arrived could not be stored, 2 for bad options or settings "
+    "and 1 when it cannot start.\n";
 
 std::string_view trimmed(std::string_view text)
 {
@@ -78,6 +91,19 @@ std::chrono::milliseconds* durationSetting(ServerSettings& settings, std::string
     return nullptr;
 }
 
+// The forms the listening socket takes: IPv4 as the C library reads it (127.1 or
+// 0x7f000001 too), IPv6 with or without a zone ("fe80::1%eth0").
+bool ipAddress(std::string_view text)
+{
+    const std::string address(text);
+    if (address.empty() || address.find_first_of(std::string_view(" \t\r\n\v\f\0", 7)) != std::string::npos)
+        return false;
+    in_addr v4{};
+    in6_addr v6{};
+    return ::inet_aton(address.c_str(), &v4) != 0
+        || ::inet_pton(AF_INET6, address.substr(0, address.find('%')).c_str(), &v6) == 1;
+}
+
 std::string refused(std::string_view key, std::string_view value, std::string_view expected)
 {
     return "invalid " + std::string(key) + " \"" + std::string(value) + "\": expected " + std::string(expected);
@@ -88,9 +114,9 @@ std::string refused(std::string_view key, std::string_view value, std::string_vi
 std::optional<std::string> ApplySetting(ServerSettings& settings, std::string_view key, std::string_view value)
 {
     if (key == "listen") {
-        if (value.empty())
-            return refused(key, value, "an IP address");
-        settings.listen = value;
+        if (!ipAddress(trimmed(value)))
+            return refused(key, value, "an IP address such as 127.0.0.1, 0.0.0.0 or ::");
+        settings.listen = trimmed(value);
     } else if (key == "port") {
         const auto port = wholeNumber<uint16_t>(value, 0, std::numeric_limits<uint16_t>::max());
         if (!port)
@@ -147,7 +173,10 @@ std::optional<std::string> ReadSettingsFile(ServerSettings& settings, const std:
         return "cannot read the settings file " + path;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
-        const std::string_view text = trimmed(line);
+        std::string_view text = line;
+        if (number == 1 && text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size());
+        text = trimmed(text);
         if (text.empty() || text.front() == '#' || text.front() == ';')
             continue;
         const auto where = [&] { return path + ":" + std::to_string(number) + ": "; };
@@ -160,6 +189,150 @@ std::optional<std::string> ReadSettingsFile(ServerSettings& settings, const std:
     if (file.bad())
         return "cannot read the settings file " + path;
     return std::nullopt;
+}
+
+namespace {
+
+// The key of a setting option ("--port" gives "port"), or nothing.
+std::optional<std::string_view> settingOption(std::string_view option)
+{
+    if (!option.starts_with("--"))
+        return std::nullopt;
+    option.remove_prefix(2);
+    const bool known = std::any_of(kSettingKeys.begin(), kSettingKeys.end(),
+                                   [&](const SettingKey& setting) { return setting.key == option; });
+    return known ? std::optional(option) : std::nullopt;
+}
+
+bool isHelp(std::string_view argument)
+{
+    return argument == "--help" || argument == "-h" || argument == "-?";
+}
+
+// An argument that names an option, even with a value after "=", is no value: the
+// value of the option before it is missing.
+bool namesOption(std::string_view argument)
+{
+    argument = argument.substr(0, argument.find('='));
+    return isHelp(argument) || argument == kConfigOption || settingOption(argument);
+}
+
+} // namespace
+
+CommandLine ReadCommandLine(ServerSettings& settings, const std::vector<std::string>& arguments)
+{
+    CommandLine result;
+    std::optional<std::string> config;
+    std::vector<std::pair<std::string_view, std::string_view>> given;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (isHelp(argument)) {
+            result.help = true;
+            continue;
+        }
+        if (!argument.starts_with('-') || argument == "-") {
+            result.error = "unexpected argument \"" + std::string(argument) + "\"";
+            return result;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view option = argument.substr(0, equals);
+        if (isHelp(option)) {
+            result.error = "option " + std::string(option) + " takes no value";
+            return result;
+        }
+        const std::optional<std::string_view> key = settingOption(option);
+        if (!key && option != kConfigOption) {
+            result.error = "unknown option \"" + std::string(option) + "\" (--help lists the options)";
+            return result;
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size() && !namesOption(arguments[i + 1])) {
+            value = arguments[++i];
+        } else {
+            result.error = "option " + std::string(option) + " needs a value";
+            return result;
+        }
+        if (key)
+            given.emplace_back(*key, value);
+        else
+            config = value;
+    }
+    if (result.help)
+        return result;
+    if (config) {
+        if (auto error = ReadSettingsFile(settings, *config)) {
+            result.error = *error;
+            return result;
+        }
+    }
+    for (const auto& [key, value] : given) {
+        if (auto error = ApplySetting(settings, key, value)) {
+            result.error = *error;
+            return result;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// Appends `text` after `indent` columns, broken at blanks so that no line is longer
+// than `width` where a word fits.
+void wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width)
+{
+    std::size_t column = indent;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+        if (!first && column + 1 + word.size() > width) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    out += '\n';
+}
+
+} // namespace
+
+std::string CommandLineHelp(std::string_view program)
+{
+    constexpr std::size_t kWidth = 79;
+    std::vector<std::pair<std::string, std::string_view>> options{
+        {"-h, --help", "Shows these options."},
+        {std::string(kConfigOption) + " <file>", "Settings file to read first."},
+    };
+    for (const SettingKey& setting : kSettingKeys)
+        options.emplace_back("--" + std::string(setting.key) + " <" + std::string(setting.valueName) + ">",
+                             setting.description);
+    std::size_t column = 0;
+    for (const auto& [name, description] : options)
+        column = std::max(column, name.size());
+    column += 4;
+
+    std::string help = "Usage: " + std::string(program) + " [options]\n";
+    for (std::string_view text = kDescription; !text.empty();) {
+        const std::size_t end = text.find('\n');
+        wrapped(help, text.substr(0, end), 0, kWidth);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    help += "\nOptions:\n";
+    for (const auto& [name, description] : options) {
+        help += "  " + name;
+        help.append(column - 2 - name.size(), ' ');
+        wrapped(help, description, column, kWidth);
+    }
+    return help;
 }
 
 } // namespace scrivala

@@ -1,8 +1,9 @@
 #pragma once
 
 // The feedback server's settings. Each has a key, which names it both in a
-// settings file (one "key = value" line) and on the command line ("--key value");
-// the command line overrides the file, and the file the defaults below.
+// settings file (one "key = value" line) and on the command line ("--key value"
+// or "--key=value"); the command line overrides the file, and the file the
+// defaults below.
 
 #include "feedback/FeedbackProtocol.h"
 #include "feedback/MessageSplitter.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scrivala {
 
@@ -41,7 +43,7 @@ struct ServerSettings {
     // Between the version answer and the server message, so that the client
     // receives them as two arrivals.
     std::chrono::milliseconds answerGap{250};
-    // On SIGTERM or SIGINT, how long the open connections may take to finish.
+    // On SIGTERM, SIGHUP or SIGINT, how long the open connections may take to finish.
     std::chrono::milliseconds shutdownGrace{std::chrono::seconds(5)};
 };
 
@@ -62,8 +64,23 @@ extern const std::array<SettingKey, 13> kSettingKeys;
 std::optional<std::string> ApplySetting(ServerSettings& settings, std::string_view key, std::string_view value);
 
 // Reads a settings file: "key = value" lines (blanks around key and value are
-// dropped); empty lines and lines beginning with "#" or ";" are skipped. Returns
-// why the file is refused, naming the line, or nothing when every line was taken.
+// dropped); empty lines and lines beginning with "#" or ";" are skipped, and so is
+// the UTF-8 byte-order mark many editors put before the first line. Returns why
+// the file is refused, naming the line, or nothing when every line was taken.
 std::optional<std::string> ReadSettingsFile(ServerSettings& settings, const std::string& path);
+
+struct CommandLine {
+    bool help = false; // --help, -h or -?: show CommandLineHelp and start nothing
+    std::string error; // why the command line is refused; empty when all was taken
+};
+
+// Reads the program's arguments (without its name), bytes as given: "--key value"
+// or "--key=value" for each key of kSettingKeys, "--config file", read before the
+// other options wherever it stands, and "--help". A command line with anything
+// else, or an option without its value, is refused as a whole.
+CommandLine ReadCommandLine(ServerSettings& settings, const std::vector<std::string>& arguments);
+
+// What --help shows.
+std::string CommandLineHelp(std::string_view program);
 
 } // namespace scrivala

@@ -33,6 +33,8 @@ constexpr float kTimeOut = 20.0F;
 constexpr float kTickSeconds = 0.5F;
 // After a connection error the time-out box comes two ticks later.
 constexpr float kElapsedAfterError = 19.5F;
+// How often the send looks whether the server's side has acknowledged the request.
+constexpr float kDeliveryCheck = 0.05F;
 // Between the action caption and its text box.
 constexpr int kCaptionGap = 2;
 
@@ -137,6 +139,7 @@ frmSubmitionStat::frmSubmitionStat()
     Intervals(timing_);
 
     tcpClient = new TcpClientControl(this);
+    tcpClient->ReceiveLimit(kMaxAnswerBytes);
     connect(tcpClient, &TcpClientControl::DataArrival, this, &frmSubmitionStat::tcpClient_DataArrival);
 
     ShowDesignState();
@@ -241,15 +244,21 @@ void frmSubmitionStat::tmrSend_Timer()
 {
     sngElapsed += kTickSeconds;
     txtTime->setText(QString::fromStdString(DecimalText(kTimeOut - sngElapsed)));
-    if (tcpClient->State() == kTcpConnected && !SendMessages())
+    // A send in progress ticks while the server's side has still to acknowledge it.
+    if (!sending_ && tcpClient->State() == kTcpConnected && !SendMessages())
         return;
     if (sngElapsed > kTimeOut) {
         tmrSend->stop();
+        const bool unconfirmed = sending_;
+        if (unconfirmed)
+            DropUnconfirmedSend();
         MsgBox("Send timed out, or an error occured.\r\nYou may not be connected to the internet.\r\nOr the server is "
                "not responding.",
             vbOKOnly + vbExclamation, "Send Time Out", this);
         cmdRetry->setEnabled(true);
         cmdOK->setEnabled(true);
+        if (unconfirmed)
+            ShowHeldAnswers();
     }
 }
 
@@ -285,6 +294,21 @@ bool frmSubmitionStat::SendMessages()
                 return false;
         }
     }
+    // The request has left only once the server's side has acknowledged every
+    // byte of it. Until then the countdown goes on, and its end is the time-out.
+    if (!tcpClient->Delivered()) {
+        tmrSend->start();
+        while (!tcpClient->Delivered()) {
+            if (tcpClient->State() != kTcpConnected) {
+                AbandonSend();
+                return false;
+            }
+            Wait(kDeliveryCheck);
+            if (!goingOn())
+                return false;
+        }
+        tmrSend->stop();
+    }
     tcpClient->Close();
     sending_ = false;
     DoEvents();
@@ -310,6 +334,17 @@ void frmSubmitionStat::AbandonSend()
     sngElapsed = kElapsedAfterError;
     tmrSend->start();
     ShowHeldAnswers();
+}
+
+// A request not acknowledged by the end of the countdown did not reach the
+// server: the connection goes, with what it still had to send, so that the
+// request does not arrive after all, perhaps beside the one Retry sends.
+void frmSubmitionStat::DropUnconfirmedSend()
+{
+    ++sendRun_;
+    sending_ = false;
+    sendCopy_.Close();
+    tcpClient->Reset();
 }
 
 // The fields as the feedback window's boxes hold them now. A feedback window

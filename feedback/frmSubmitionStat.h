@@ -92,12 +92,15 @@ protected:
 
 private:
     void ShowDesignState();
-    // Sends the five messages; false when the send did not complete (the
-    // connection failed, a new send or an unload ended it).
+    // Sends the five messages and waits until the server's side has acknowledged
+    // them; false when the send did not complete (the connection failed, the
+    // countdown ended, a new send or an unload ended it).
     bool SendMessages();
     // Gives up the send in progress: the connection is closed and the time-out
     // box follows in two ticks, as after a connection error.
     void AbandonSend();
+    // Ends a send whose request was not acknowledged in time.
+    void DropUnconfirmedSend();
     void StopSending();
     void ShowAnswer(const std::string& arrival);
     void ShowHeldAnswers();

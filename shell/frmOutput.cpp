@@ -1,16 +1,13 @@
 #include "shell/frmOutput.h"
 
 #include "platform/DialogFont.h"
-#include "platform/QtText8.h"
-#include "platform/Text8.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
+#include "shell/Text8Edit.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -28,36 +25,6 @@ constexpr int kFrameHeight = 405;
 constexpr int kMinimumOuterWidth = 2085;
 constexpr int kMinimumOuterHeight = 1725;
 
-// The text box keeps its text as blocks: it ends a block at CR LF, but also at a
-// lone CR or LF and at the characters it takes for block and frame ends, and gives
-// every block end back alike. Only CR LF ends a line of the editor's text; anything
-// else the box would turn into a line end is shown as the escapes of its bytes,
-// which QtToText8 turns back into those bytes.
-bool endsABlock(QChar c)
-{
-    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-}
-
-QString ShownText(const std::string& text)
-{
-    const QString decoded = Text8ToQt(text);
-    QString shown;
-    shown.reserve(decoded.size());
-    for (qsizetype i = 0; i < decoded.size(); ++i) {
-        const QChar c = decoded.at(i);
-        if (c == u'\r' && i + 1 < decoded.size() && decoded.at(i + 1) == u'\n') {
-            shown += QStringLiteral("\r\n");
-            ++i;
-        } else if (endsABlock(c)) {
-            for (const char byte : QtToText8(QString(c)))
-                shown += QChar(Text8EscapeOf(static_cast<unsigned char>(byte)));
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 } // namespace
 
 frmOutput::frmOutput()
@@ -71,7 +38,7 @@ frmOutput::frmOutput()
     Command1->setGeometry(TwipsRect(120, 120, 1695, 255));
     cmdCommaFix = new QPushButton(QStringLiteral("Character-Set Fix"), this);
     cmdCommaFix->setGeometry(TwipsRect(7560, 120, 1695, 255));
-    txtOutput = new QPlainTextEdit(this);
+    txtOutput = new Text8Edit(this);
     txtOutput->setGeometry(TwipsRect(120, 480, 9135, 6315));
     txtOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -106,22 +73,14 @@ void frmOutput::Unload()
     hide();
 }
 
-// The editor's text ends its lines in CR LF, the box its blocks.
-QString frmOutput::WholeText() const
-{
-    QString text = txtOutput->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return text;
-}
-
 std::string frmOutput::Text() const
 {
-    return QtToText8(WholeText());
+    return txtOutput->Text();
 }
 
 void frmOutput::Text(const std::string& text)
 {
-    txtOutput->setPlainText(ShownText(text));
+    txtOutput->Text(text);
 }
 
 // Regional settings that write a decimal comma leave numbers the game cannot
@@ -137,12 +96,7 @@ void frmOutput::Command1_Click()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    // The bytes themselves as plain text: text that is not UTF-8 reaches the
-    // clipboard as it is, where a QString would carry the escapes instead.
-    auto* bytes = new QMimeData;
-    const std::string text = Text();
-    bytes->setData(QStringLiteral("text/plain"), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    clipboard->setMimeData(bytes);
+    clipboard->setMimeData(Text8MimeData(Text()));
 }
 
 void frmOutput::Form_Resize()

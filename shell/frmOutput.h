@@ -4,10 +4,11 @@
 
 #include <string>
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace scrivala {
+
+class Text8Edit;
 
 // The output window, "Output!!!": Build Script appends the scene's script to its
 // text box, where the user may edit it, turn commas into points and copy it all
@@ -37,7 +38,7 @@ public:
 
     QPushButton* Command1 = nullptr;
     QPushButton* cmdCommaFix = nullptr;
-    QPlainTextEdit* txtOutput = nullptr;
+    Text8Edit* txtOutput = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -45,8 +46,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString WholeText() const;
-
     bool loaded_ = false;
 };
 

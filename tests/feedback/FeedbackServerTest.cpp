@@ -164,7 +164,9 @@ TEST_F(FeedbackServerTest, AnswersAVersionCheckWithTheVersionAndThenTheMessage)
 {
     QFile file(server_.Folder() + QStringLiteral("/feedback-server.conf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("current-version = Scrivala Beta - Build 1200\nserver-message = Get it where you got this one.\n");
+    // As an editor that marks UTF-8 saves it.
+    file.write("\xEF\xBB\xBF"
+               "current-version = Scrivala Beta - Build 1200\r\nserver-message = Get it where you got this one.\r\n");
     file.close();
     start({QStringLiteral("--config"), file.fileName()});
 
@@ -179,6 +181,18 @@ TEST_F(FeedbackServerTest, AnswersAVersionCheckWithTheVersionAndThenTheMessage)
     EXPECT_EQ(VersionCheckBoxText(version, "Scrivala Beta - Build 1200"), "No New Versions At This Time.");
     ASSERT_TRUE(server_.WaitForStored(1));
     EXPECT_EQ(server_.Stored()[0], check);
+}
+
+// The editor's texts are 8-bit: a version text of the operator's code page reaches it
+// byte for byte, though it is no UTF-8.
+TEST_F(FeedbackServerTest, AnswersWithTheVersionTextAsTheBytesOfItsOption)
+{
+    ASSERT_TRUE(server_.StartThroughShell(
+        QStringLiteral("exec \"$0\" --current-version \"$(printf 'Scrivala B\\351ta')\" \"$@\"")))
+        << server_.Log().toStdString();
+    ScriptedClient& editor = sender({"VersionCheck", "QWERTZ", "", "", "Scrivala Alpha - Build 1118"});
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    EXPECT_EQ(editor.Arrivals(), QList<QByteArray>{"1Scrivala B\xE9ta"});
 }
 
 TEST_F(FeedbackServerTest, AnswersOnlyTheVersionWhenThereIsNoMessage)
@@ -770,6 +784,54 @@ TEST_F(FeedbackServerTest, GivesOpenConnectionsTheGraceTimeToFinish)
     EXPECT_TRUE(server_.Log().contains(QStringLiteral("- server stopping\n")));
 }
 
+// The terminal that started the server closes while 60 editors send: the server
+// ends as when told to with SIGTERM, storing every request whole.
+TEST_F(FeedbackServerTest, EndsOnAHangUpAsWhenToldToEnd)
+{
+    expectRunning_ = false;
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        ServerProcess server;
+        ASSERT_TRUE(server.Start()) << server.Log().toStdString();
+        std::vector<std::unique_ptr<ScriptedClient>> editors;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < 60; ++i) {
+            names.push_back(CrowdName(i));
+            editors.push_back(std::make_unique<ScriptedClient>(
+                server.Port(), ScriptedClient::Messages(plain(names.back()), kClientPause)));
+            // Below the limit per address, so that every editor is read as it sends.
+            editors.back()->From(QHostAddress(QStringLiteral("127.0.0.%1").arg(1 + i % 3)));
+            editors.back()->Start();
+        }
+        QTest::qWait(1200);
+        ASSERT_TRUE(std::any_of(editors.begin(), editors.end(), [](const auto& e) { return !e->Sent(); }));
+        ASSERT_TRUE(server.Signal(signal));
+        // The editors go on sending while the server waits for them.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Running(); }, 10'000)) << signal;
+        EXPECT_EQ(server.WaitForExit(), 0) << signal << server.Log().toStdString();
+        EXPECT_TRUE(std::all_of(editors.begin(), editors.end(), [](const auto& e) { return e->Sent(); })) << signal;
+        EXPECT_TRUE(server.Log().contains(QStringLiteral("stopping"))) << signal;
+        const std::vector<ReceivedRequest> rows = server.StoredRows();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(storedNames(rows), names) << signal;
+        for (const ReceivedRequest& row : rows)
+            EXPECT_EQ(row, whole(plain(row.fields.name))) << signal;
+    }
+}
+
+// Started with hang-ups ignored (nohup), the server outlives its terminal.
+TEST_F(FeedbackServerTest, KeepsServingAfterAHangUpWhenStartedToIgnoreIt)
+{
+    server_.IgnoreHangUp();
+    start();
+    ASSERT_TRUE(server_.Signal(SIGHUP));
+    const Submission request = plain("after the hang-up");
+    ScriptedClient& editor = sender(request);
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows(), std::vector<ReceivedRequest>{whole(request)});
+    EXPECT_FALSE(server_.Log().contains(QStringLiteral("stopping")));
+}
+
 // A stall merged message 4 with the beginning of the text; the rest of the text
 // comes after a pause and begins with a digit.
 TEST_F(FeedbackServerTest, StoresATextWhoseDigitMayBeginAMessageNotSplit)
@@ -802,18 +864,38 @@ TEST_F(FeedbackServerTest, RefusesBadSettingsAndABusyPort)
     expectRunning_ = false;
     QProcess process;
     process.setProgram(ServerProcess::Program());
-    const std::pair<QStringList, int> runs[] = {
-        {{QStringLiteral("--port"), QStringLiteral("70000")}, 2},
-        {{QStringLiteral("--listen"), QStringLiteral("localhost")}, 1},
-        {{QStringLiteral("--config"), server_.Folder() + QStringLiteral("/missing.conf")}, 2},
+    QFile settings(server_.Folder() + QStringLiteral("/bad.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("port = 10002\nlisten = foo\n");
+    settings.close();
+    // Each is refused before the server starts, saying why; the database is named
+    // last, so that an option missing its value meets another option.
+    const std::pair<QStringList, QString> refused[] = {
+        {{QStringLiteral("--port"), QStringLiteral("70000")}, QStringLiteral("invalid port \"70000\"")},
+        {{QStringLiteral("--bogus")}, QStringLiteral("unknown option \"--bogus\"")},
+        {{QStringLiteral("--max-connections")}, QStringLiteral("option --max-connections needs a value")},
+        {{QStringLiteral("--listen"), QStringLiteral("foo")}, QStringLiteral("invalid listen \"foo\"")},
+        {{QStringLiteral("--listen"), QStringLiteral("localhost")}, QStringLiteral("invalid listen \"localhost\"")},
+        {{QStringLiteral("stray")}, QStringLiteral("unexpected argument \"stray\"")},
+        {{QStringLiteral("--config"), settings.fileName()}, QStringLiteral("bad.conf:2: invalid listen \"foo\"")},
+        {{QStringLiteral("--config"), server_.Folder() + QStringLiteral("/missing.conf")},
+         QStringLiteral("cannot read the settings file")},
     };
-    for (const auto& [arguments, code] : runs) {
+    for (const auto& [arguments, error] : refused) {
         process.setArguments(arguments + QStringList{QStringLiteral("--database"), server_.Folder() + "/x.sqlite"});
         process.start();
         ASSERT_TRUE(process.waitForFinished(10000));
-        EXPECT_EQ(process.exitCode(), code) << arguments.join(' ').toStdString();
-        EXPECT_FALSE(process.readAllStandardError().isEmpty());
+        EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(said.contains(error)) << said.toStdString();
     }
+    EXPECT_FALSE(QFile::exists(server_.Folder() + "/x.sqlite"));
+
+    process.setArguments({QStringLiteral("--help")});
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardOutput().contains("--max-connections-per-address <count>"));
 
     start();
     process.setArguments({QStringLiteral("--port"), QString::number(server_.Port()), QStringLiteral("--database"),

@@ -32,10 +32,12 @@ bool ServerProcess::Start(const QStringList& arguments)
 
 bool ServerProcess::StartWithFileLimit(int files, const QStringList& arguments)
 {
-    return launch(QStringLiteral("/bin/sh"),
-                  QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(files),
-                              Program()}
-                      + arguments);
+    return StartThroughShell(QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(files), arguments);
+}
+
+bool ServerProcess::StartThroughShell(const QString& script, const QStringList& arguments)
+{
+    return launch(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script, Program()} + arguments);
 }
 
 // The mount is private to the new mount namespace and ends with the server; an
@@ -71,6 +73,8 @@ bool ServerProcess::launch(const QString& program, const QStringList& arguments)
                           + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
                                         database});
     process_.setWorkingDirectory(folder_.path());
+    process_.setChildProcessModifier(
+        [ignored = hangUpIgnored_] { ::signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL); });
     process_.setStandardErrorFile(logPath());
     process_.start();
     return waitUntilListening();

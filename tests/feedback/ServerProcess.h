@@ -24,11 +24,19 @@ public:
     ServerProcess();
     ~ServerProcess();
 
+    // Starts the server with SIGHUP ignored, as nohup does, instead of the default
+    // that every start gives it whatever the test itself inherited; called before a
+    // start.
+    void IgnoreHangUp() { hangUpIgnored_ = true; }
     // Starts the server with `arguments` added to the port and database; false when
     // it does not report that it listens.
     bool Start(const QStringList& arguments = {});
     // The same, with the server allowed at most `files` open file descriptors.
     bool StartWithFileLimit(int files, const QStringList& arguments = {});
+    // The same, started by the shell command `script`, in which "$0" is the program
+    // and "$@" the arguments: for what a QStringList cannot hold, such as bytes that
+    // are no UTF-8.
+    bool StartThroughShell(const QString& script, const QStringList& arguments = {});
     // The same, with the database on a file system of its own of `bytes` bytes,
     // which only the server sees (a tmpfs in a mount namespace of its own). False
     // when the system lets no such file system be made.
@@ -67,6 +75,7 @@ private:
 
     QTemporaryDir folder_;
     bool smallDisk_ = false;
+    bool hangUpIgnored_ = false;
     QProcess process_;
     QFile logFile_;
     QString log_;

@@ -2,6 +2,7 @@
 
 #include "feedback/frmFeedback.h"
 #include "tests/feedback/FeedbackFixture.h"
+#include "tests/feedback/MisbehavingServer.h"
 #include "tests/feedback/ServerProcess.h"
 
 #include <QFile>
@@ -16,10 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace scrivala {
 namespace {
@@ -438,6 +441,93 @@ TEST_F(SubmissionStatus, ClosingTheStatusWindowEndsTheExchange)
     EXPECT_TRUE(again.tmrMoniter->isActive());
     EXPECT_FALSE(again.cmdOK->isEnabled());
     EXPECT_EQ(again.lblInfo->text(), "");
+}
+
+// The memory the process holds now, in bytes.
+uint64_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t total = 0;
+    uint64_t resident = 0;
+    statm >> total >> resident;
+    return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Whatever the server streams, the editor takes an answer's room of it, drops
+// the connection and shows it once; the send it broke into ends in the
+// time-out, from which Retry sends again. The server, which can only push what
+// the editor's system takes, gets rid of a small part of its answer.
+TEST_F(SubmissionStatus, AnAnswerPastItsRoomIsCutOffAndShownOnce)
+{
+    constexpr uint64_t kHundredMB = 100ULL * 1024 * 1024;
+    // Far less than the answers, far more than the systems' buffers on both ends.
+    constexpr uint64_t kBound = 40ULL * 1024 * 1024;
+    const struct {
+        const char* what;
+        uint64_t answerBytes;
+        bool afterTheTimeOut;
+    } cases[] = {
+        { "an endless answer", test::MisbehavingServer::kEndless, false },
+        { "a 100 MB answer", kHundredMB, false },
+        { "an endless answer to a connection made after the time-out", test::MisbehavingServer::kEndless, true },
+    };
+    const std::string shown =
+        "New Version Avalible!\r\n" + std::string(kMaxAnswerBytes - 1, 'x') + "\r\nServer Message-";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.boxes.clear();
+        const uint64_t before = ResidentBytes();
+        test::MisbehavingServer peer({ c.answerBytes, std::nullopt });
+        ASSERT_NE(peer.Port(), 0);
+        frmSubmitionStat& status = Status(peer.Port());
+        Feedback(1, QStringLiteral("Tell me")).cmdSend->click();
+        if (c.afterTheTimeOut) {
+            // The countdown runs out before the connection is made.
+            status.tmrSend->stop();
+            for (int tick = 1; tick <= 41; ++tick)
+                status.tmrSend_Timer();
+            ASSERT_EQ(dialogs.boxes.size(), 1U);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return peer.Done(); }, 15s));
+        EXPECT_TRUE(peer.CutOff());
+        EXPECT_LT(peer.Written(), kBound);
+        if (!c.afterTheTimeOut) {
+            ASSERT_TRUE(WaitForTimeOutBox());
+        }
+        QTest::qWait(100);
+
+        std::vector<std::string> answers;
+        for (const auto& box : dialogs.boxes)
+            if (box.title == "Version Check")
+                answers.push_back(box.prompt);
+        EXPECT_EQ(answers, std::vector<std::string> { shown });
+        EXPECT_EQ(dialogs.boxes.size(), 2U);
+        ExpectTimedOut(status);
+        EXPECT_LT(ResidentBytes(), before + kBound);
+        status.Unload();
+    }
+}
+
+// The request goes out only as far as the server's side takes it: the editor
+// waits for the acknowledgement of every byte within the countdown, and
+// without it the send ends in the time-out, from which Retry sends again.
+TEST_F(SubmissionStatus, ARequestTheServerDoesNotTakeIsNotReportedSent)
+{
+    test::MisbehavingServer peer({ std::nullopt, 4096 });
+    ASSERT_NE(peer.Port(), 0);
+    frmSubmitionStat& status = Status(peer.Port());
+    QString message;
+    while (message.size() < 1024 * 1024)
+        message += QStringLiteral("A line of a long message, one of many that the server never reads.\n");
+    Feedback(1, message).cmdSend->click();
+
+    ASSERT_TRUE(WaitForTimeOutBox());
+    EXPECT_EQ(status.pbrSend->value(), 5);
+    EXPECT_NE(status.txtAction->text(), "Send Compleated! Thank You.");
+    ExpectTimedOut(status);
+    EXPECT_EQ(dialogs.boxes.size(), 1U);
+    EXPECT_EQ(status.sngElapsed, 20.5F);
+    EXPECT_NE(status.tcpClient->State(), kTcpConnected);
 }
 
 // Pictures of the two windows after a time-out, kept in the build folder for people to look at.

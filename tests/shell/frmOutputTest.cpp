@@ -1,10 +1,14 @@
 #include "shell/frmOutput.h"
 
+#include "shell/Text8Edit.h"
+
 #include "tests/support/EditorFixture.h"
 #include "tests/support/Screenshots.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace scrivala {
@@ -185,6 +190,77 @@ TEST_F(OutputWindow, EveryByteReachesTheClipboardAsItCame)
         QTest::mouseClick(output.cmdCommaFix, Qt::LeftButton);
         EXPECT_EQ(output.Text(), fixed);
     }
+}
+
+// Copying a selection gives the bytes Copy All gives, as another program reads
+// them from the clipboard: whichever way it is copied, and pasting them back
+// brings the same bytes again.
+TEST_F(OutputWindow, ACopiedSelectionIsItsBytesWithCrLfLineEnds)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"Latin-1 and a lone LF", "CreateObject script1=\"b\xE9t.txt\" cmdline=one\ntwo\r\nCreateObject\r\n"},
+        {"every byte", everyByte() + "\r\n"},
+        {"lone CR and LF CR", "a\rb\n\rc\r\n\n"},
+        {"block ends as UTF-8 and NUL", "a\xE2\x80\xA9" "b\xEF\xB7\x90\0c\r\n\r\n"s},
+        {"UTF-8 and the escape range", "b\xC3\xA9t \xEF\x9C\x8A\xEF\x9F\xA9"},
+        {"text with no break and a non-breaking space", "pos=1;2\xC2\xA0" "dir=0"},
+    };
+    frmOutput& output = Forms::Output();
+    output.Show();
+    Text8Edit& box = *output.txtOutput;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        output.Text(c.text);
+        box.setFocus();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboardBytes(), c.text);
+
+        // The context menu as a right click over the selection opens it.
+        QGuiApplication::clipboard()->clear();
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QAction* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+        EXPECT_EQ(clipboardBytes(), c.text);
+
+        // A drag carries what createMimeDataFromSelection gives.
+        const std::unique_ptr<QMimeData> dragged(box.createMimeDataFromSelection());
+        EXPECT_EQ(dragged->formats(), QStringList { QStringLiteral("text/plain") });
+        EXPECT_EQ(dragged->data(QStringLiteral("text/plain")).toStdString(), c.text);
+
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(output.Text(), c.text + c.text);
+    }
+}
+
+TEST_F(OutputWindow, APartOfTheTextCopiesAsItsBytes)
+{
+    frmOutput& output = Forms::Output();
+    output.Text("CreateObject cmdline=\xE9\nx type=Mine\r\nCreateObject pos=1;2\r\nend");
+    Text8Edit& box = *output.txtOutput;
+    QTextCursor cursor(box.document());
+    cursor.setPosition(21);
+    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    box.setTextCursor(cursor);
+
+    box.copy();
+
+    EXPECT_EQ(clipboardBytes(), "\xE9\nx type=Mine\r\nCreateObject pos=1;2");
+    // Pasting the bytes of another program: UTF-8 with its own line ends.
+    auto* pasted = new QMimeData;
+    pasted->setData(QStringLiteral("text/plain"), "caf\xC3\xA9\r\nx");
+    QGuiApplication::clipboard()->setMimeData(pasted);
+    box.moveCursor(QTextCursor::End);
+    box.paste();
+    EXPECT_EQ(output.Text(), "CreateObject cmdline=\xE9\nx type=Mine\r\nCreateObject pos=1;2\r\nendcaf\xC3\xA9\r\nx");
 }
 
 TEST_F(OutputWindow, ALoneLineFeedStaysInsideItsLine)
