@@ -193,7 +193,7 @@ void frmSubmitionStat::StopSending()
         ++sendRun_;
         sending_ = false;
     }
-    sendCopy_.close();
+    sendCopy_.Close();
     heldAnswers_.clear();
     tcpClient->Close();
 }
@@ -276,16 +276,14 @@ bool frmSubmitionStat::SendMessages()
         return false;
 
     // Without a copy (the folder may not be writable) the request still goes out.
-    sendCopy_.close();
-    sendCopy_.clear();
-    sendCopy_.open(std::string(kSendCopyFile), std::ios::binary | std::ios::trunc);
+    sendCopy_.Start();
     for (int16_t k = 1; k <= kMessageCount; ++k) {
         const std::string message = ComposeMessage(k, CurrentRequest().Field(k));
         if (tcpClient->State() != kTcpConnected || !tcpClient->SendData(message)) {
             AbandonSend();
             return false;
         }
-        sendCopy_ << SendCopyLine(message) << std::flush;
+        sendCopy_.Add(message);
         pbrSend->setValue(k);
         DoEvents();
         if (!goingOn())
@@ -316,7 +314,7 @@ bool frmSubmitionStat::SendMessages()
     DoEvents();
     if (!goingOn())
         return false;
-    sendCopy_.close();
+    sendCopy_.Close();
 
     cmdOK->setEnabled(true);
     tmrMoniter->stop();
@@ -331,7 +329,7 @@ void frmSubmitionStat::AbandonSend()
 {
     ++sendRun_;
     sending_ = false;
-    sendCopy_.close();
+    sendCopy_.Close();
     tcpClient->Close();
     sngElapsed = kElapsedAfterError;
     tmrSend->start();
@@ -345,7 +343,7 @@ void frmSubmitionStat::DropUnconfirmedSend()
 {
     ++sendRun_;
     sending_ = false;
-    sendCopy_.close();
+    sendCopy_.Close();
     tcpClient->Reset();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "feedback/FeedbackProtocol.h"
+#include "feedback/SendCopyFile.h"
 
 #include <QWidget>
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,7 +112,7 @@ private:
     // whether it is still the one in progress.
     uint64_t sendRun_ = 0;
     bool sending_ = false;
-    std::ofstream sendCopy_;
+    SendCopyFile sendCopy_ { std::string(kSendCopyFile) };
     // Answers that arrive while the messages go out are shown once they are out,
     // so that a message box does not hold the send back.
     std::vector<std::string> heldAnswers_;

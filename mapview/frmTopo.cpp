@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/PlovikPropertiesTypeLib.h"
+#include "platform/RegularFile.h"
 #include "platform/ShapeControl.h"
 #include "platform/SingleRounding.h"
 #include "platform/StatusBarControl.h"
@@ -23,6 +24,7 @@
 #include "shell/frmMain.h"
 #include "shell/modUserSettings.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -31,6 +33,8 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -646,8 +650,17 @@ void frmTopo::ReloadMapImage()
 {
     const QImage image = picMap->Image();
     QImage reloaded;
-    if (image.save(QString::fromLatin1(kScratchPicture), "BMP"))
-        reloaded.load(QString::fromLatin1(kScratchPicture), "BMP");
+    // The current folder is anyone's: a FIFO under the name must not stall the
+    // window, and a link must not have the picture written over the file it names.
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP")) {
+        const std::string_view written(picture.constData(), static_cast<std::size_t>(picture.size()));
+        std::string bytes;
+        if (ReplaceRegularFile(kScratchPicture, written) == 0
+            && ReadRegularFile(kScratchPicture, bytes, written.size()) == 0)
+            reloaded.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
+    }
     // A folder that cannot be written, or a file that does not read back as what
     // was written, still leaves the box a bitmap of its own size.
     if (reloaded.isNull() || reloaded.size() != image.size())

@@ -1,10 +1,13 @@
 #include "platform/ComponentLoader.h"
 
+#include "platform/LibraryFile.h"
 #include "platform/NoCase.h"
 #include "platform/PlovikPropertiesTypeLib.h"
+#include "platform/RegularFile.h"
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include <dlfcn.h>
@@ -51,6 +54,10 @@ HResult load(const std::string& path, Library** out)
         *out = &it->second;
         return hr::kOk;
     }
+    // Checked before the loader opens it: a FIFO would block that open for good,
+    // and a file cut short would end the program inside the loader.
+    if (LibraryFileError(key) != 0)
+        return hr::kErrorInLibrary;
     void* handle = ::dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return hr::kLibraryNotFound;
@@ -96,6 +103,24 @@ bool isPlainName(std::string_view name)
     return true;
 }
 
+// Names each of the libraries that is there but cannot be loaded, for the
+// message of a failed creation: the user sees which file to replace.
+std::string damagedLibraries(const std::vector<std::string>& paths)
+{
+    std::string text;
+    std::set<std::string> named;
+    for (const std::string& path : paths) {
+        // The registration and the library beside the program are often one file.
+        const std::string full = canonical(path);
+        if (path.empty() || !named.insert(full.empty() ? path : full).second)
+            continue;
+        const int error = LibraryFileError(path);
+        if (error != 0 && !IsNoFileError(error))
+            text += ". The library \"" + path + "\" " + LibraryErrorText(error);
+    }
+    return text;
+}
+
 // A registration that leads to no working library, as opposed to a library that refused.
 bool libraryUnusable(HResult result)
 {
@@ -123,8 +148,10 @@ std::string ComponentLoader::besideProgram(std::string_view progId) const
     if (mProgramFolder.empty() || !isPlainName(className))
         return {};
     const std::string path = mProgramFolder + "/lib" + std::string(className) + ".so";
+    // Whatever lies there is tried, and refused before loading when it is no
+    // complete library, so that the message can name it.
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ? path : std::string();
 }
 
 HResult ComponentLoader::CreateInstance(const Guid& clsid, const Guid& iid, void** object) const
@@ -151,16 +178,24 @@ ComPtr<Dispatch> ComponentLoader::CreateObject(std::string_view progId) const
 {
     ComPtr<Dispatch> object;
     HResult result = hr::kInvalidClassString;
-    if (const auto clsid = mRegistry.ClassOfProgId(progId))
+    std::vector<std::string> libraries;
+    if (const auto clsid = mRegistry.ClassOfProgId(progId)) {
+        if (const auto reg = mRegistry.FindClass(*clsid))
+            libraries.push_back(reg->library);
         result = CreateInstance(*clsid, Dispatch::kIid, object.put());
+    }
 
     if (result == hr::kInvalidClassString || libraryUnusable(result)) {
-        if (const std::string own = besideProgram(progId); !own.empty() && registerOwn(progId, own))
+        const std::string own = besideProgram(progId);
+        libraries.push_back(own);
+        if (!own.empty() && registerOwn(progId, own))
             if (const auto clsid = mRegistry.ClassOfProgId(progId))
                 result = CreateInstance(*clsid, Dispatch::kIid, object.put());
     }
-    if (Failed(result) || !object)
-        throw ComError::FromResult(Failed(result) ? result : hr::kNoInterface);
+    if (Failed(result) || !object) {
+        const ComError error = ComError::FromResult(Failed(result) ? result : hr::kNoInterface);
+        throw ComError(error.Result(), error.Number(), error.what() + damagedLibraries(libraries));
+    }
     return object;
 }
 

@@ -8,6 +8,9 @@
 // on first use, and is registered for the session in memory when the registry
 // cannot be written. Libraries stay loaded until FreeUnusedLibraries finds that their
 // DllCanUnloadNow allows unloading them.
+// A library that is not a regular file, or that lacks part of what its ELF headers
+// declare, is never handed to the dynamic loader; the error of a creation that
+// failed names it, so that the user knows which file to replace.
 //
 // Everything runs on the program's one window thread.
 

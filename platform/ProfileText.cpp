@@ -49,6 +49,12 @@ bool hasLineBreak(std::string_view s)
 
 ProfileText::ProfileText(std::string_view content)
 {
+    // Many text editors save a file with a UTF-8 byte-order mark in front; it must
+    // not hide the first heading, and it goes back where it was on every write.
+    if (content.starts_with(kByteOrderMark)) {
+        bom_ = kByteOrderMark;
+        content.remove_prefix(kByteOrderMark.size());
+    }
     lines_.reserve(1 + static_cast<std::size_t>(std::count_if(content.begin(), content.end(), [](char c) {
         return c == '\n' || c == '\r';
     })));
@@ -227,7 +233,7 @@ bool ProfileText::DeleteSection(std::string_view section)
 
 std::string ProfileText::Text() const
 {
-    std::string text;
+    std::string text = bom_;
     for (const Line& line : lines_) {
         text += line.text;
         text += line.eol;

@@ -14,7 +14,8 @@ namespace scrivala {
 // lines, text without "=") are kept as they are but carry no key. When a section
 // or key occurs twice, the first occurrence is the one that is read and written.
 // Any byte sequence is accepted: text that is no profile file simply holds no
-// sections or keys.
+// sections or keys. A UTF-8 byte-order mark in front of the text is no part of
+// its first line and stays in front of it.
 class ProfileText {
 public:
     ProfileText() = default;
@@ -60,6 +61,9 @@ private:
     std::optional<std::size_t> FindSection(std::string_view section) const;
     std::size_t SectionEnd(std::size_t heading) const;
 
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+    std::string bom_;
     std::vector<Line> lines_;
     std::string eol_ = "\r\n";
 };

@@ -317,4 +317,15 @@ int WriteRegularFile(const std::string& path, std::string_view bytes)
     return replace(target, bytes, &old);
 }
 
+int ReplaceRegularFile(const std::string& path, std::string_view bytes)
+{
+    if (path.empty())
+        return ENOENT;
+    // The rename puts the fresh file in the place of the link itself.
+    struct stat link { };
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        return replace(path, bytes, nullptr);
+    return WriteRegularFile(path, bytes);
+}
+
 } // namespace scrivala

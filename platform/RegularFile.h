@@ -52,4 +52,9 @@ int ReadRegularFileStart(const std::string& path, std::size_t count, std::string
 // byte changes, and puts the old contents back when a write fails midway.
 int WriteRegularFile(const std::string& path, std::string_view bytes);
 
+// As WriteRegularFile, for a file of a fixed name in a folder others may write
+// to, such as the current folder: a symbolic link at the path is replaced by the
+// new file, and the file it named stays as it was.
+int ReplaceRegularFile(const std::string& path, std::string_view bytes);
+
 } // namespace scrivala

@@ -13,13 +13,16 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace scrivala {
 namespace {
@@ -387,6 +390,40 @@ TEST_F(SubmissionStatus, ASendTxtThatCannotBeWrittenDoesNotStopTheSend)
     ASSERT_TRUE(server.WaitForStored(1)) << server.Log().toStdString();
     EXPECT_EQ(server.Stored()[0].text, "No copy");
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The current folder is anyone's: a FIFO as "send.txt" neither stalls the send
+// nor is replaced, and a link gives way to the copy while the file it named
+// keeps its bytes.
+TEST_F(SubmissionStatus, AFifoOrALinkAsSendTxtStallsAndOverwritesNothing)
+{
+    const std::string copy = current.File("send.txt");
+    const std::string victim = current.Write("mission.txt", "CreateObject pos=0;0 dir=0 type=Me\r\n");
+    StartServer();
+    for (const bool fifo : { true, false }) {
+        if (fifo)
+            ASSERT_EQ(::mkfifo(copy.c_str(), 0666), 0) << std::strerror(errno);
+        else
+            std::filesystem::create_symlink(victim, copy);
+
+        frmSubmitionStat& status = Status(server.Port());
+        Feedback(1, QStringLiteral("Planted")).cmdSend->click();
+        ASSERT_TRUE(WaitUntil([&] { return status.blnSent; })) << fifo;
+        ASSERT_TRUE(server.WaitForStored(fifo ? 1 : 2)) << server.Log().toStdString();
+        EXPECT_EQ(server.Stored().back().text, "Planted");
+
+        const auto kind = std::filesystem::symlink_status(copy);
+        if (fifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(kind));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(kind));
+            EXPECT_EQ(SendCopy(), "1Feedback\r\n2QWERTZ\r\n3Ann O'Neil\r\n4ann@example.org\r\n5Planted\r\n");
+        }
+        EXPECT_EQ(test::TempFolder::Read(victim), "CreateObject pos=0;0 dir=0 type=Me\r\n");
+        EXPECT_TRUE(dialogs.boxes.empty());
+        status.cmdOK->click();
+        std::filesystem::remove(copy);
+    }
 }
 
 TEST_F(SubmissionStatus, ClosingTheStatusWindowEndsTheExchange)

@@ -18,11 +18,15 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace scrivala {
 namespace {
@@ -220,6 +224,42 @@ TEST_F(MapWindow, WorksWhereTheScratchFileCannotBeWritten)
     topo.FastMap.FPset(581, 381, 0xFF00);
     EXPECT_EQ(topo.picMap->Point(581, 381), 0xFF00);
     EXPECT_TRUE(std::filesystem::is_directory(current.Path() / "Construct.bmp"));
+}
+
+// The current folder is anyone's: a FIFO under the name neither stalls the
+// window nor is replaced, and a link gives way to the picture while the file it
+// named keeps its bytes.
+TEST_F(MapWindow, FifoOrLinkAsTheScratchFileStallsAndOverwritesNothing)
+{
+    const std::string scratch = (current.Path() / "Construct.bmp").string();
+    const std::string victim = current.Write("mission.txt", "CreateObject pos=0;0 dir=0 type=Me\r\n");
+    for (const bool fifo : { true, false }) {
+        if (fifo)
+            ASSERT_EQ(::mkfifo(scratch.c_str(), 0666), 0) << std::strerror(errno);
+        else
+            std::filesystem::create_symlink(victim, scratch);
+
+        Main();
+        frmTopo& topo = Forms::Topo();
+        EXPECT_EQ(topo.picMap->Picture().size(), topo.picMap->size()) << fifo;
+        topo.FastMap.FPset(10, 10, 0xFF);
+        EXPECT_EQ(topo.picMap->Point(10, 10), 0xFF) << fifo;
+        SetInside(600, 400);
+        EXPECT_EQ(topo.picMap->Picture().size(), QSize(582, 382)) << fifo;
+
+        const auto status = std::filesystem::symlink_status(scratch);
+        if (fifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(status));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(status));
+            EXPECT_EQ(Scratch().size(), QSize(582, 382));
+        }
+        EXPECT_EQ(test::TempFolder::Read(victim), "CreateObject pos=0;0 dir=0 type=Me\r\n");
+
+        Forms::DestroyAll();
+        ResetEditorState();
+        std::filesystem::remove(scratch);
+    }
 }
 
 TEST_F(MapWindow, ResizeKeepsWhatTheBoxShowedUntilTheNextRedraw)

@@ -1,5 +1,7 @@
 #include "platform/ProfileText.h"
 
+#include "tests/support/ByteOrderMarks.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -129,6 +131,37 @@ TEST(ProfileText, RefusesWhatALineCannotCarry)
         EXPECT_FALSE(text.SetValue(c.section, c.key, c.value)) << c.section << "/" << c.key << "/" << c.value;
         EXPECT_EQ(text.Text(), "[A]\nk=old\n");
     }
+}
+
+// A byte-order mark in front belongs to no line; a second one, or one further on,
+// is text like any other.
+TEST(ProfileText, ByteOrderMarkInFrontHidesNoHeadingAndStays)
+{
+    const struct {
+        std::string content;
+        std::optional<std::string> appId;
+        std::string written; // after AppID=QWERTY is set
+    } cases[] = {
+        { test::kBom + "[User Info]\r\nAppID=ABCDEF\r\n", "ABCDEF", test::kBom + "[User Info]\r\nAppID=QWERTY\r\n" },
+        { test::kBom + "[User Info]\nName=Ada\n", std::nullopt, test::kBom + "[User Info]\nName=Ada\nAppID=QWERTY\n" },
+        { test::kBom, std::nullopt, test::kBom + "[User Info]\r\nAppID=QWERTY\r\n" },
+        { test::kBom + test::kBom + "[User Info]\r\nAppID=ABCDEF\r\n", std::nullopt,
+            test::kBom + test::kBom + "[User Info]\r\nAppID=ABCDEF\r\n[User Info]\r\nAppID=QWERTY\r\n" },
+        { "\r\n" + test::kBom + "[User Info]\r\n", std::nullopt,
+            "\r\n" + test::kBom + "[User Info]\r\n[User Info]\r\nAppID=QWERTY\r\n" },
+    };
+    for (const auto& c : cases) {
+        ProfileText text(c.content);
+        EXPECT_EQ(text.Text(), c.content);
+        EXPECT_EQ(text.Value("User Info", "AppID"), c.appId) << c.content;
+        ASSERT_TRUE(text.SetValue("User Info", "AppID", "QWERTY"));
+        EXPECT_EQ(text.Text(), c.written);
+    }
+
+    ProfileText deleted(test::kBom + "[A]\r\nk=1\r\n");
+    EXPECT_EQ(deleted.SectionNames(), Names { "A" });
+    EXPECT_TRUE(deleted.DeleteSection("A"));
+    EXPECT_EQ(deleted.Text(), test::kBom);
 }
 
 TEST(ProfileText, DeletesKeysAndSectionsWithTheirDuplicates)

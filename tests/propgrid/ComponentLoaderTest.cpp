@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace scrivala {
 namespace {
@@ -73,6 +74,53 @@ TEST_F(ComponentLoaderTest, StaleRegistrationFallsBackToTheLibraryBesideTheProgr
 
     EXPECT_TRUE(ComponentLoader(test::BinDir()).CreateObject(kPlovikPropertiesProgId));
     EXPECT_EQ(registry.FindClass(kClsidPlovikProperties)->library, libraryPath());
+}
+
+// The message of a creation that failed, or nothing when it worked.
+std::string creationMessage(const ComponentLoader& loader)
+{
+    try {
+        loader.CreateObject(kPlovikPropertiesProgId);
+    } catch (const ComError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// A registration naming a FIFO is refused without opening it (the loader's open
+// would wait for a writer for good); the library beside the program takes over.
+TEST_F(ComponentLoaderTest, RegistrationNamingAFifoFallsBackToTheLibraryBesideTheProgram)
+{
+    const std::string fifo = folder.File("libPlovikProperties.so");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_TRUE(registry.Register(PropertiesTypeLib(), fifo));
+    EXPECT_EQ(creationMessage(bare),
+        "Component can't create object. The library \"" + fifo + "\" is not a regular file");
+
+    EXPECT_EQ(creationMessage(ComponentLoader(test::BinDir())), "");
+    EXPECT_EQ(registry.FindClass(kClsidPlovikProperties)->library, libraryPath());
+}
+
+// A copy cut short, as an interrupted copy leaves it, is never mapped: the
+// loader would end the program with a bus error at the first missing page.
+TEST_F(ComponentLoaderTest, LibraryCutShortIsNeitherRegisteredNorLoaded)
+{
+    // The first 128 KiB: the headers whole, the code and data segments cut.
+    const std::string whole = test::TempFolder::Read(test::GridLibrary());
+    const test::TempFolder program;
+    const std::string cut = program.Write("libPlovikProperties.so", whole.substr(0, 128 * 1024));
+    EXPECT_EQ(ComponentLoader::RegisterServer(cut), hr::kErrorInLibrary);
+    EXPECT_FALSE(ComponentLoader::IsLoaded(cut));
+    EXPECT_EQ(registry.ClassOfProgId(kPlovikPropertiesProgId), std::nullopt);
+
+    const std::string expected =
+        "Component can't create object. The library \"" + cut + "\" is cut short or is no library of this system";
+    EXPECT_EQ(creationMessage(ComponentLoader(program.Path().string())), expected);
+    // Registered by an earlier, whole copy, it is named just the same.
+    ASSERT_TRUE(registry.Register(PropertiesTypeLib(), cut));
+    EXPECT_EQ(creationMessage(bare), expected);
+    EXPECT_EQ(creationMessage(ComponentLoader(program.Path().string())), expected);
+    EXPECT_FALSE(ComponentLoader::IsLoaded(cut));
 }
 
 TEST_F(ComponentLoaderTest, UnknownProgIdCannotBeCreated)

@@ -1,11 +1,13 @@
 #include "mapview/frmTopo.h"
 #include "platform/LineControl.h"
 #include "platform/PictureBox.h"
+#include "platform/ProfileFile.h"
 #include "platform/ProfileText.h"
 #include "platform/ShapeControl.h"
 #include "shell/frmMain.h"
 #include "shell/frmTip.h"
 #include "shell/modMain.h"
+#include "tests/support/ByteOrderMarks.h"
 #include "tests/support/EditorFixture.h"
 
 #include <QApplication>
@@ -93,6 +95,23 @@ TEST_F(StartUp, TwoStartsKeepTheProgramId)
 
     Main();
     EXPECT_EQ(gAppID, id);
+}
+
+// As many text editors save it: the settings of the first section are found, and
+// the name and address typed later join them.
+TEST_F(StartUp, SettingsFileWithAByteOrderMarkKeepsItsFirstSection)
+{
+    const std::string saved = test::kBom + "[User Info]\r\nAppID=QWERTY\r\nName=Ada\r\n[GeneralSettings]\r\nGridSnap= 1\r\n";
+    program.Write("AppInfo.ini", saved);
+    Main();
+    EXPECT_EQ(gAppID, "QWERTY");
+    EXPECT_EQ(gUserName, "Ada");
+    EXPECT_EQ(gGridSnap, 1);
+    EXPECT_EQ(test::TempFolder::Read(program.File("AppInfo.ini")), saved);
+
+    ProfileFile(program.File("AppInfo.ini")).WriteString("User Info", "EMail", "ada@example.org");
+    EXPECT_EQ(test::TempFolder::Read(program.File("AppInfo.ini")),
+        test::kBom + "[User Info]\r\nAppID=QWERTY\r\nName=Ada\r\nEMail=ada@example.org\r\n[GeneralSettings]\r\nGridSnap= 1\r\n");
 }
 
 TEST_F(StartUp, SharedStateStartsTheSameWhateverTheSettingsHold)

@@ -1,0 +1,62 @@
+#include "platform/RegularFile.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace scrivala {
+namespace {
+
+// A file of a fixed name in a shared folder: whatever was planted under the name
+// neither blocks the write nor takes the bytes somewhere else.
+TEST(ReplaceRegularFile, LinkIsReplacedAndWhatItNamedKept)
+{
+    const test::TempFolder folder;
+    const std::string victim = folder.Write("victim.txt", "keep");
+    const std::string name = folder.File("send.txt");
+    const struct {
+        const char* what;
+        std::string target;
+    } links[] = {
+        { "link to a file", victim },
+        { "link to nothing", folder.File("nowhere.txt") },
+        { "link to a folder", folder.Path().string() },
+    };
+    for (const auto& link : links) {
+        std::filesystem::remove(name);
+        std::filesystem::create_symlink(link.target, name);
+        EXPECT_EQ(ReplaceRegularFile(name, "new bytes"), 0) << link.what;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name))) << link.what;
+        EXPECT_EQ(test::TempFolder::Read(name), "new bytes") << link.what;
+    }
+    EXPECT_EQ(test::TempFolder::Read(victim), "keep");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("nowhere.txt")));
+    // Nothing but the two files is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+}
+
+TEST(ReplaceRegularFile, FifoIsRefusedWithoutWaitingAndFilesAreWritten)
+{
+    const test::TempFolder folder;
+    const std::string fifo = folder.File("Construct.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0) << std::strerror(errno);
+    EXPECT_EQ(ReplaceRegularFile(fifo, "bytes"), kNotRegularFile);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    std::string read;
+    EXPECT_EQ(ReadRegularFile(fifo, read), kNotRegularFile);
+
+    const std::string file = folder.File("send.txt");
+    EXPECT_EQ(ReplaceRegularFile(file, "first"), 0);
+    EXPECT_EQ(ReplaceRegularFile(file, "second"), 0);
+    EXPECT_EQ(test::TempFolder::Read(file), "second");
+    EXPECT_EQ(ReplaceRegularFile("", "x"), ENOENT);
+}
+
+} // namespace
+} // namespace scrivala
