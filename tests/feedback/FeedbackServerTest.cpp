@@ -487,7 +487,7 @@ TEST_F(FeedbackServerTest, StoresEveryRequestThatArrivedWhileTheServerWasStopped
 
 // Clients that send request after request, each on a new connection without a
 // pause: every request a client saw through is stored. The crowd runs 3 s here;
-// bench/feedback runs it for 15 s.
+// bench/feedback runs it three times for 8 s.
 TEST_F(FeedbackServerTest, StoresEveryAcknowledgedRequestOfACrowdWithoutPauses)
 {
     start();
@@ -796,10 +796,11 @@ TEST_F(FeedbackServerTest, StoresTheSmallRequestsBehindOneTheFullDiskRefuses)
 
 // The disk takes nothing and the requests kept for it fill the memory for requests:
 // the server lets no more clients in, so they see a failure instead of sending
-// into it. Once the disk has room, what was kept is stored and clients come in again.
+// into it. Once the disk has room, what was kept is stored and clients come in again;
+// a request that waited for memory meanwhile is stored whole, however long it waited.
 TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryIsFull)
 {
-    if (!startOnFullDisk())
+    if (!startOnFullDisk({QStringLiteral("--connection-timeout"), QStringLiteral("3")}))
         GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
     std::vector<std::string> kept = sendUntilNoMoreAreLetIn();
 
@@ -827,6 +828,9 @@ TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryI
     kept.push_back("after the disk had room");
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(storedNames(server_.StoredRows()), kept);
+    for (const ReceivedRequest& row : server_.StoredRows())
+        EXPECT_FALSE(row.possiblyCut) << row.fields.name;
+    EXPECT_FALSE(server_.Log().contains(QStringLiteral("open too long")));
 }
 
 // Told to end while the disk takes nothing, the server still reads the requests
