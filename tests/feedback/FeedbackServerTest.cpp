@@ -436,6 +436,42 @@ TEST_F(FeedbackServerTest, FitsItsConnectionsIntoTheLimitOfOpenFiles)
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
 }
 
+// 64 descriptors leave room for 32 connections. 40 clients from one address begin a
+// request and go on sending slowly; four are read, the others wait. To take a
+// connection beyond the 32, and see a new address at all, the server ends one of the
+// waiting ones still being sent, logs it and counts it among the lost; the editor
+// from the new address is stored.
+TEST_F(FeedbackServerTest, EndsAWaitingConnectionOnlyWhenDescriptorsRunOut)
+{
+    expectRunning_ = false;
+    ASSERT_TRUE(server_.StartWithFileLimit(64, {QStringLiteral("--max-connections"), QStringLiteral("4"),
+                                                QStringLiteral("--max-connections-per-address"), QStringLiteral("4"),
+                                                QStringLiteral("--shutdown-grace"), QStringLiteral("0.5")}))
+        << server_.Log().toStdString();
+    std::vector<ScriptedClient*> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(&client({{0ms, "1Feedback2QWERTZ"}, {10s, "3"}}, false, QStringLiteral("127.0.0.2")));
+        // Those that fill the descriptors have begun their requests when more come.
+        if (i == 31)
+            QTest::qWait(500);
+    }
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("no descriptors left for the connections of 127.0.0.2"), 8))
+        << server_.Log().toStdString();
+
+    ScriptedClient& editor = sender(feedback("from a new address"), QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows()[0], whole(feedback("from a new address")));
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("no descriptors left for the connections of 127.0.0.2"), 9));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::count_if(slow.begin(), slow.end(), [](auto* c) { return c->ClosedByServer(); }) >= 9; },
+        5000));
+
+    for (ScriptedClient* c : slow)
+        c->Close();
+    EXPECT_EQ(server_.Stop(), 3);
+}
+
 // The bytes of a whole request as one send, as a client's sends merge while the
 // server is stopped.
 std::string allAtOnce(const Submission& request)
