@@ -8,9 +8,8 @@
 
 namespace scrivala {
 
-// Each connection read at once may have one more waiting beside it: the
-// connections of an address beyond its own limit wait their turn, as many as
-// there are connections read at once.
+// Connections read at once take at most half the descriptors: the other half is
+// for those that wait their turn beside them.
 inline constexpr int32_t kFilesPerConnection = 2;
 
 // Descriptors kept for what the server opens besides its connections: standard
