@@ -23,12 +23,12 @@ CloseWatch::~CloseWatch()
         ::close(epoll_);
 }
 
-// Only the end of the stream is asked for, not its data: the data of a waiting
+// Each arrival of data is reported once, edge-triggered: the data of a waiting
 // connection stays unread.
 void CloseWatch::Add(FeedbackConnection* connection)
 {
     epoll_event event{};
-    event.events = EPOLLRDHUP;
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
     event.data.ptr = connection;
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, connection->Descriptor(), &event);
 }
@@ -46,9 +46,13 @@ void CloseWatch::report()
     do {
         count = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 0);
         for (int i = 0; i < count; ++i) {
-            auto* connection = static_cast<FeedbackConnection*>(events[static_cast<std::size_t>(i)].data.ptr);
-            Remove(connection);
-            emit closed(connection);
+            const epoll_event& event = events[static_cast<std::size_t>(i)];
+            auto* connection = static_cast<FeedbackConnection*>(event.data.ptr);
+            connection->NoteArrival();
+            if ((event.events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+                Remove(connection);
+                emit closed(connection);
+            }
         }
     } while (count == static_cast<int>(events.size()));
 }

@@ -5,7 +5,6 @@
 #include "feedback/SubmissionWriter.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -27,6 +26,9 @@ namespace {
 // leaves the others their turn; the rest waits in the socket for the next one.
 constexpr std::size_t kReadBytes = 64 * 1024;
 constexpr int kReadsPerNotification = 4;
+
+// The editor's request has five messages: arrivals beyond these merge into the last.
+constexpr std::size_t kMostArrivals = 16;
 
 QString marks(const ReceivedRequest& request, std::size_t maxMessageBytes)
 {
@@ -69,15 +71,16 @@ PeerAddress peerOf(int descriptor)
 } // namespace
 
 FeedbackConnection::FeedbackConnection(int descriptor, const ServerSettings& settings, SubmissionWriter& writer,
-                                       MemoryBudget& budget, const QElapsedTimer& clock, QObject* parent)
+                                       MemoryBudget& budget, LoopWatch& watch, QObject* parent)
     : QObject(parent),
       descriptor_(descriptor),
       readable_(descriptor, QSocketNotifier::Read),
       settings_(settings),
       writer_(writer),
       budget_(budget),
-      clock_(clock),
-      splitter_(settings.pause, settings.maxMessageBytes)
+      watch_(watch),
+      splitter_(settings.pause, settings.maxMessageBytes),
+      lifeLeft_(settings.connectionTimeout)
 {
     const PeerAddress peer = peerOf(descriptor);
     address_ = peer.key;
@@ -94,7 +97,6 @@ FeedbackConnection::FeedbackConnection(int descriptor, const ServerSettings& set
     lifeTimer_.setSingleShot(true);
     lifeTimer_.setInterval(settings.connectionTimeout);
     connect(&lifeTimer_, &QTimer::timeout, this, [this] { EndNow(QStringLiteral("open too long")); });
-    lifeTimer_.start();
 }
 
 FeedbackConnection::~FeedbackConnection()
@@ -110,11 +112,12 @@ void FeedbackConnection::Start()
     if (started_ || finished_)
         return;
     started_ = true;
-    idleTimer_.start();
-    if (grow())
-        readable_.setEnabled(true);
-    else
+    if (!grow()) {
         pause();
+        return;
+    }
+    startTimers();
+    readable_.setEnabled(true);
 }
 
 bool FeedbackConnection::Resume()
@@ -122,7 +125,7 @@ bool FeedbackConnection::Resume()
     if (!paused_ || finished_ || !grow())
         return false;
     paused_ = false;
-    idleTimer_.start();
+    startTimers();
     readable_.setEnabled(true);
     return true;
 }
@@ -131,9 +134,25 @@ void FeedbackConnection::pause()
 {
     paused_ = true;
     readable_.setEnabled(false);
-    // Silence is the client's only while the server reads.
-    idleTimer_.stop();
+    stopTimers();
+    // What arrives meanwhile waits in the socket: the next read is late.
+    drained_ = false;
     emit paused();
+}
+
+// Silence and time are the client's only while the server reads.
+void FeedbackConnection::startTimers()
+{
+    idleTimer_.start();
+    lifeTimer_.start(std::max(lifeLeft_, std::chrono::milliseconds(0)));
+}
+
+void FeedbackConnection::stopTimers()
+{
+    if (lifeTimer_.isActive())
+        lifeLeft_ = std::chrono::milliseconds(lifeTimer_.remainingTime());
+    idleTimer_.stop();
+    lifeTimer_.stop();
 }
 
 // Room for the next read, without the splitter taking memory the budget did not give.
@@ -170,20 +189,25 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
             return ReadStop::NoRoom;
         const ssize_t got = ::recv(descriptor_, buffer.data(), std::min(room(), buffer.size()), MSG_DONTWAIT);
         if (got > 0) {
-            bytesRead_ += static_cast<std::size_t>(got);
+            watch_.NoteProgress();
             if (idleTimer_.isActive())
                 idleTimer_.start();
-            if (!splitter_.Read(std::string_view(buffer.data(), static_cast<std::size_t>(got)),
-                                std::chrono::milliseconds(clock_.elapsed()))) {
+            const ReadTiming timing =
+                drained_ && !watch_.HeldUpSince(drainedAt_) ? ReadTiming::Prompt : ReadTiming::Late;
+            drained_ = false;
+            if (!split(std::string_view(buffer.data(), static_cast<std::size_t>(got)), timing)) {
                 drop(QString::fromLatin1(SplitErrorText(splitter_.Error())));
                 return ReadStop::Ended;
             }
+            bytesRead_ += static_cast<std::size_t>(got);
             if (!answered_ && splitter_.Type() == kTypeVersionCheck)
                 answerVersionCheck();
         } else if (got == 0) {
             closed(false, {});
             return ReadStop::Ended;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            drained_ = readable_.isEnabled();
+            drainedAt_ = watch_.Mark();
             return ReadStop::Empty;
         } else if (errno != EINTR) {
             closed(true, QString::fromLocal8Bit(std::strerror(errno)));
@@ -193,7 +217,52 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
     return ReadStop::More;
 }
 
-void FeedbackConnection::EndNow(const QString& why)
+void FeedbackConnection::NoteArrival()
+{
+    if (started_ || finished_)
+        return;
+    int pending = 0;
+    if (::ioctl(descriptor_, FIONREAD, &pending) != 0 || pending <= 0
+        || static_cast<std::size_t>(pending) <= arrived_)
+        return;
+    const std::chrono::milliseconds now = watch_.Now();
+    if (arrivals_.empty())
+        arrivals_.push_back({0, now, ReadTiming::Late});
+    else if (now - arrivals_.back().last >= settings_.pause && arrivals_.size() < kMostArrivals)
+        arrivals_.push_back(
+            {arrived_, now, watch_.HeldUpSince(arrivalAt_) ? ReadTiming::Late : ReadTiming::Prompt});
+    else
+        arrivals_.back().last = now;
+    arrived_ = static_cast<std::size_t>(pending);
+    arrivalAt_ = watch_.Mark();
+}
+
+// What arrived while the connection waited goes to the splitter in the pieces it
+// arrived in, each at the moment it arrived; what came later, as it is read.
+bool FeedbackConnection::split(std::string_view bytes, ReadTiming timing)
+{
+    std::size_t at = bytesRead_;
+    while (!bytes.empty() && nextArrival_ < arrivals_.size() && at < arrived_) {
+        const Arrival& arrival = arrivals_[nextArrival_];
+        const std::size_t end = nextArrival_ + 1 < arrivals_.size() ? arrivals_[nextArrival_ + 1].offset : arrived_;
+        const std::size_t size = std::min(bytes.size(), end - at);
+        if (!splitter_.Read(bytes.substr(0, size), arrival.last,
+                            at == arrival.offset ? arrival.timing : ReadTiming::Late))
+            return false;
+        at += size;
+        bytes.remove_prefix(size);
+        if (at >= end)
+            ++nextArrival_;
+    }
+    if (!arrivals_.empty() && (nextArrival_ >= arrivals_.size() || at >= arrived_)) {
+        arrivals_ = {};
+        nextArrival_ = 0;
+        arrived_ = 0;
+    }
+    return bytes.empty() || splitter_.Read(bytes, watch_.Now(), timing);
+}
+
+void FeedbackConnection::EndNow(const QString& why, EndedBy by)
 {
     if (finished_)
         return;
@@ -212,6 +281,9 @@ void FeedbackConnection::EndNow(const QString& why)
         // Unlike a close, the end of time says nothing of the client having sent all
         // five: the digits of all five must be there.
         std::optional<ReceivedRequest> request = splitter_.End();
+        // A request the server cut short for its own reasons is lost, stored or not.
+        if (by == EndedBy::Server && Begun() && !throwAway_)
+            emit lost();
         if (!request || !splitter_.HoldsAllFive()) {
             drop(why);
             return;

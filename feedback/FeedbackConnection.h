@@ -15,7 +15,13 @@
 // The memory for what it reads comes from the server's budget, in steps as the
 // request grows; when the budget has no room, the connection stops reading until
 // Resume finds some, and TCP holds the client back meanwhile.
+//
+// The idle and connection times measure the client: they run only while the
+// connection is read, not while it waits for its turn or for memory. A read tells
+// the splitter whether the server read without delay since the socket was last
+// empty; only then is a pause before it the client's own.
 
+#include "feedback/LoopWatch.h"
 #include "feedback/MessageSplitter.h"
 
 #include <QObject>
@@ -23,11 +29,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-
-class QElapsedTimer;
+#include <vector>
 
 namespace scrivala {
 
@@ -42,11 +49,17 @@ public:
     // The first step of a request's memory: most requests fit in it.
     static constexpr std::size_t kFirstBytes = 4 * 1024;
 
+    // Why a connection is ended before its client closed it: a time limit of the
+    // client's own, or the server's need (its end, no descriptors left). What the
+    // server ends for its own reasons is counted as lost unless its request was
+    // whole already.
+    enum class EndedBy { Client, Server };
+
     // Takes over the connected socket `descriptor` and closes it when done. It
-    // reads nothing before Start, though its connection time runs from now.
-    // `settings`, `writer`, `budget` and `clock` must outlive the connection.
+    // reads nothing, and its time limits do not run, before Start.
+    // `settings`, `writer`, `budget` and `watch` must outlive the connection.
     FeedbackConnection(int descriptor, const ServerSettings& settings, SubmissionWriter& writer,
-                       MemoryBudget& budget, const QElapsedTimer& clock, QObject* parent = nullptr);
+                       MemoryBudget& budget, LoopWatch& watch, QObject* parent = nullptr);
     ~FeedbackConnection() override;
 
     // The client's address, as the limit of connections per address counts it.
@@ -63,16 +76,22 @@ public:
     std::size_t Held() const { return held_; }
     // Tries again to get room in the budget; true when reading goes on.
     bool Resume();
+    // Notes, while the connection waits unread, that data arrived: how much the
+    // socket holds now and when, so that the pauses between arrivals are read later
+    // as if the server had read each arrival at once.
+    void NoteArrival();
 
     // Reads what the client has sent by now, as far as the budget allows, and ends
     // the connection: one that reached its end is handled as always; otherwise a
     // request that can hold all five messages is stored marked as possibly cut,
     // and anything less is dropped for `why`.
-    void EndNow(const QString& why);
+    void EndNow(const QString& why, EndedBy by = EndedBy::Client);
     // The same for the end of the server when the store takes nothing and the
     // budget is used up: the request is read outside the budget, logged and
     // counted as lost (`lost`) instead of being stored.
     void EndAndThrowAway(const QString& why);
+    // Whether any byte of a request arrived yet.
+    bool Begun() const { return bytesRead_ > 0; }
 
 signals:
     // Reading stopped for want of memory.
@@ -84,12 +103,22 @@ signals:
 
 private:
     enum class ReadStop { More, Empty, NoRoom, Ended };
+    // Data that arrived while the connection waited unread, after a pause of at
+    // least the threshold: from `offset` of the stream on, its last arrival at `last`.
+    struct Arrival {
+        std::size_t offset;
+        std::chrono::milliseconds last;
+        ReadTiming timing;
+    };
 
     ReadStop read(int reads);
+    bool split(std::string_view bytes, ReadTiming timing);
     std::size_t room() const;
     bool grow();
     void readArrived();
     void pause();
+    void startTimers();
+    void stopTimers();
     void closed(bool reset, const QString& why);
     void keep(ReceivedRequest request, const QString& ending);
     void drop(const QString& reason);
@@ -102,7 +131,7 @@ private:
     const ServerSettings& settings_;
     SubmissionWriter& writer_;
     MemoryBudget& budget_;
-    const QElapsedTimer& clock_;
+    LoopWatch& watch_;
     MessageSplitter splitter_;
     QTimer idleTimer_;
     QTimer lifeTimer_;
@@ -111,6 +140,16 @@ private:
     QString addressText_;
     std::size_t held_ = 0;
     std::size_t bytesRead_ = 0;
+    // What is left of the connection time while the connection is not read.
+    std::chrono::milliseconds lifeLeft_;
+    // The last read emptied the socket, at the watch's mark, and the connection
+    // has been watched since.
+    bool drained_ = false;
+    uint64_t drainedAt_ = 0;
+    std::vector<Arrival> arrivals_;
+    std::size_t arrived_ = 0; // bytes the socket held at the last arrival noted
+    uint64_t arrivalAt_ = 0;
+    std::size_t nextArrival_ = 0;
     bool started_ = false;
     bool paused_ = false;
     bool throwAway_ = false;

@@ -1,6 +1,7 @@
 #include "feedback/FeedbackServer.h"
 
 #include "feedback/FeedbackConnection.h"
+#include "feedback/FileLimit.h"
 #include "feedback/MemoryBudget.h"
 #include "feedback/SubmissionWriter.h"
 
@@ -30,13 +31,17 @@ constexpr qint64 kHoldLogMilliseconds = 10'000;
 
 FeedbackServer::FeedbackServer(ServerSettings settings, SubmissionWriter& writer, MemoryBudget& budget,
                                QObject* parent)
-    : QObject(parent), settings_(std::move(settings)), writer_(writer), budget_(budget)
+    : QObject(parent),
+      settings_(std::move(settings)),
+      writer_(writer),
+      budget_(budget),
+      watch_(settings_.pause),
+      openRoom_(ConnectionsTheFileLimitAllows())
 {
-    clock_.start();
     connect(&listener_, &Listener::waiting, this, &FeedbackServer::acceptWaiting);
     connect(&closeWatch_, &CloseWatch::closed, this, &FeedbackServer::clientDone);
     grace_.setSingleShot(true);
-    connect(&grace_, &QTimer::timeout, this, &FeedbackServer::endGrace);
+    connect(&grace_, &QTimer::timeout, this, &FeedbackServer::checkGrace);
     // Stored rows free memory, and a store that refuses them keeps it: either may
     // change what the server can take.
     writer_.OnProgress([this] {
@@ -54,7 +59,7 @@ FeedbackServer::FeedbackServer(ServerSettings settings, SubmissionWriter& writer
 FeedbackServer::~FeedbackServer()
 {
     writer_.OnProgress(nullptr);
-    // The connections refer to the settings and the clock: they go first.
+    // The connections refer to the settings and the watch: they go first.
     qDeleteAll(findChildren<FeedbackConnection*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -71,11 +76,16 @@ QString FeedbackServer::Listen()
 
 void FeedbackServer::writerProgressed()
 {
-    resumePaused();
-    if (graceOver_)
+    if (const std::size_t stored = writer_.Stored(); stored != storedSeen_) {
+        storedSeen_ = stored;
+        watch_.NoteProgress();
+    }
+    if (state_ == State::Ending) {
         sweep();
-    else
-        updateListening();
+        return;
+    }
+    resumePaused();
+    updateListening();
 }
 
 // While the store refuses what the server holds and the budget is used up, nothing
@@ -85,10 +95,10 @@ void FeedbackServer::updateListening()
 {
     if (!listener_.Listening())
         return;
-    if (!stopping_) {
+    if (state_ == State::Serving || state_ == State::Shut) {
         const bool shut = writer_.Failing() && !budget_.RoomForAnother(FeedbackConnection::kFirstBytes);
-        if (shut != shut_) {
-            shut_ = shut;
+        if (shut != (state_ == State::Shut)) {
+            state_ = shut ? State::Shut : State::Serving;
             listener_.SetBacklog(shut ? 0 : kListenBacklog);
             if (shut)
                 qWarning().noquote() << "the database takes nothing and the memory for requests is used up"
@@ -103,17 +113,19 @@ void FeedbackServer::updateListening()
 
 void FeedbackServer::acceptWaiting()
 {
-    if (graceOver_) {
+    if (state_ == State::Ending) {
         sweep();
         return;
     }
+    if (state_ == State::Finished)
+        return;
+    if (state_ == State::Shut) {
+        listener_.Watch(false);
+        return;
+    }
     while (listener_.Listening()) {
-        if (reading_ >= settings_.maxConnections) {
-            hold(Hold::Connections);
-            return;
-        }
-        if (!budget_.RoomForAnother(FeedbackConnection::kFirstBytes)) {
-            hold(Hold::Memory);
+        if (reading_ + waiting_ >= openRoom_ && !endAWaitingOne()) {
+            holdForDescriptors();
             return;
         }
         const int descriptor = listener_.Accept();
@@ -124,14 +136,16 @@ void FeedbackServer::acceptWaiting()
         if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            hold(Hold::None);
-            if (stopping_) {
+            listener_.Watch(true);
+            if (state_ == State::Stopping) {
                 // Every connection that was waiting has been taken.
                 listener_.Close();
                 finishWhenDone();
             }
             return;
         }
+        if ((errno == EMFILE || errno == ENFILE) && endAWaitingOne())
+            continue;
         qWarning().noquote() << "cannot accept a connection:" << QString::fromLocal8Bit(std::strerror(errno));
         listener_.Watch(false);
         QTimer::singleShot(kAcceptRetry, this, &FeedbackServer::acceptWaiting);
@@ -152,29 +166,35 @@ void FeedbackServer::acceptLater()
     });
 }
 
-void FeedbackServer::hold(Hold reason)
+// Out of descriptors, a new client could not even be seen: the longest waiting
+// connection of the address with the most waiting, still being sent, makes room.
+bool FeedbackServer::endAWaitingOne()
 {
-    listener_.Watch(reason == Hold::None);
-    if (reason == holding_)
+    const auto most = std::max_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+        return a.second.waiting.size() < b.second.waiting.size();
+    });
+    if (most == clients_.end() || most->second.waiting.empty())
+        return false;
+    FeedbackConnection* longest = popWaiting(most->second);
+    longest->EndNow(QStringLiteral("no descriptors left for the connections of %1").arg(longest->AddressText()),
+                    FeedbackConnection::EndedBy::Server);
+    return true;
+}
+
+void FeedbackServer::holdForDescriptors()
+{
+    listener_.Watch(false);
+    if (lastDescriptorsLogged_.isValid() && lastDescriptorsLogged_.elapsed() < kHoldLogMilliseconds)
         return;
-    holding_ = reason;
-    if (reason == Hold::None
-        || (lastHoldLogged_.isValid() && lastHoldLogged_.elapsed() < kHoldLogMilliseconds))
-        return;
-    lastHoldLogged_.start();
-    if (reason == Hold::Connections)
-        qInfo().noquote() << settings_.maxConnections
-                          << "connections read at once: further ones wait in the system's queue";
-    else
-        qInfo().noquote() << QStringLiteral("memory for requests used up (%1 of %2 bytes):")
-                                 .arg(budget_.Used())
-                                 .arg(budget_.Limit())
-                          << "further connections wait in the system's queue";
+    lastDescriptorsLogged_.start();
+    qWarning().noquote() << reading_ + waiting_
+                         << "connections take every descriptor the server has: further ones wait in the "
+                            "system's queue";
 }
 
 FeedbackConnection* FeedbackServer::open(int descriptor)
 {
-    auto* connection = new FeedbackConnection(descriptor, settings_, writer_, budget_, clock_, this);
+    auto* connection = new FeedbackConnection(descriptor, settings_, writer_, budget_, watch_, this);
     connect(connection, &FeedbackConnection::ended, this, [this, connection] { connectionEnded(connection); });
     connect(connection, &FeedbackConnection::paused, this, [this, connection] { paused_.push_back(connection); });
     connect(connection, &FeedbackConnection::lost, this, [this] { ++lost_; });
@@ -185,20 +205,25 @@ void FeedbackServer::take(int descriptor)
 {
     FeedbackConnection* connection = open(descriptor);
     Client& client = clients_[connection->Address()];
-    if (client.reading < settings_.maxConnectionsPerAddress) {
+    if (mayStart(client)) {
         start(connection, client);
         return;
     }
     if (!lastWaitLogged_.isValid() || lastWaitLogged_.elapsed() >= kHoldLogMilliseconds) {
         lastWaitLogged_.start();
-        qInfo().noquote() << connection->AddressText() << "has" << client.reading
-                          << "connections read at once: further ones wait their turn";
+        qInfo().noquote() << connection->AddressText() << "has" << client.reading << "connections read at once and"
+                          << reading_ << "are read in all: further ones wait their turn";
     }
-    if (waiting_ >= settings_.maxConnections)
-        evictLongestWaiting();
-    client.waiting.push_back(connection);
+    client.waiting.push_back({nextTicket_++, connection});
     ++waiting_;
     closeWatch_.Add(connection);
+}
+
+// An address always has its own connections; the shared ones go to whoever comes
+// while they are free.
+bool FeedbackServer::mayStart(const Client& client) const
+{
+    return client.reading < settings_.maxConnectionsPerAddress || reading_ < settings_.maxConnections;
 }
 
 void FeedbackServer::start(FeedbackConnection* connection, Client& client)
@@ -208,43 +233,47 @@ void FeedbackServer::start(FeedbackConnection* connection, Client& client)
     connection->Start();
 }
 
+// The connections that waited longest go first, of the addresses that may start one.
+void FeedbackServer::startWaiting()
+{
+    for (;;) {
+        Client* first = nullptr;
+        for (auto& [address, client] : clients_) {
+            if (!client.waiting.empty() && mayStart(client)
+                && (!first || client.waiting.front().ticket < first->waiting.front().ticket))
+                first = &client;
+        }
+        if (!first)
+            return;
+        start(popWaiting(*first), *first);
+    }
+}
+
 FeedbackConnection* FeedbackServer::popWaiting(Client& client)
 {
-    FeedbackConnection* connection = client.waiting.front();
+    FeedbackConnection* connection = client.waiting.front().connection;
     client.waiting.pop_front();
     --waiting_;
     closeWatch_.Remove(connection);
     return connection;
 }
 
-// A client that has kept its connection waiting longest without closing it is the
-// likeliest to be one of a trickle.
-void FeedbackServer::evictLongestWaiting()
-{
-    const auto most = std::max_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
-        return a.second.waiting.size() < b.second.waiting.size();
-    });
-    if (most == clients_.end() || most->second.waiting.empty())
-        return;
-    FeedbackConnection* longest = popWaiting(most->second);
-    longest->EndNow(QStringLiteral("too many connections from %1").arg(longest->AddressText()));
-}
-
-// The request is whole: it is read beside those of its address that are read
-// already, since it keeps none of them waiting.
+// The request is whole: it is read beside those read already, since it keeps
+// nobody waiting.
 void FeedbackServer::clientDone(FeedbackConnection* connection)
 {
     const auto found = clients_.find(connection->Address());
     if (found == clients_.end())
         return;
     Client& client = found->second;
-    const auto waiting = std::find(client.waiting.begin(), client.waiting.end(), connection);
+    const auto waiting = std::find_if(client.waiting.begin(), client.waiting.end(),
+                                      [connection](const Waiting& w) { return w.connection == connection; });
     if (waiting == client.waiting.end())
         return;
     client.waiting.erase(waiting);
     --waiting_;
-    if (graceOver_)
-        connection->EndNow(QStringLiteral("server stopping"));
+    if (state_ == State::Ending)
+        connection->EndNow(QStringLiteral("server stopping"), FeedbackConnection::EndedBy::Server);
     else
         start(connection, client);
 }
@@ -257,19 +286,20 @@ void FeedbackServer::connectionEnded(FeedbackConnection* connection)
         if (connection->Started()) {
             --client.reading;
             --reading_;
-        } else if (const auto waiting = std::find(client.waiting.begin(), client.waiting.end(), connection);
+        } else if (const auto waiting =
+                       std::find_if(client.waiting.begin(), client.waiting.end(),
+                                    [connection](const Waiting& w) { return w.connection == connection; });
                    waiting != client.waiting.end()) {
             client.waiting.erase(waiting);
             --waiting_;
         }
-        if (!graceOver_ && client.reading < settings_.maxConnectionsPerAddress && !client.waiting.empty())
-            start(popWaiting(client), client);
         if (client.reading == 0 && client.waiting.empty())
             clients_.erase(found);
     }
-    resumePaused();
-    if (graceOver_)
+    if (state_ == State::Ending)
         return;
+    resumePaused();
+    startWaiting();
     acceptLater();
     finishWhenDone();
 }
@@ -292,49 +322,64 @@ void FeedbackServer::resumePaused()
 
 void FeedbackServer::Stop()
 {
-    if (stopping_) {
-        if (!graceOver_)
-            endGrace();
+    if (state_ == State::Stopping) {
+        endGrace();
         return;
     }
-    stopping_ = true;
-    qInfo().noquote() << QStringLiteral("stopping: taking the connections that wait; %1 open connection(s) have "
-                                        "%2 s to finish")
+    if (state_ != State::Serving && state_ != State::Shut)
+        return;
+    state_ = State::Stopping;
+    qInfo().noquote() << QStringLiteral("stopping: taking the connections that wait; %1 open connection(s) are read "
+                                        "while they make progress, until none did for %2 s")
                              .arg(reading_ + waiting_)
                              .arg(static_cast<double>(settings_.shutdownGrace.count()) / 1000.0);
     listener_.SetBacklog(0);
+    watch_.NoteProgress();
     grace_.start(settings_.shutdownGrace);
     acceptWaiting();
     finishWhenDone();
 }
 
+// The grace time counts from the last bytes read or rows stored: a crowd that is
+// still being read or stored goes on.
+void FeedbackServer::checkGrace()
+{
+    if (state_ != State::Stopping)
+        return;
+    const std::chrono::milliseconds quiet = watch_.SinceProgress();
+    if (quiet >= settings_.shutdownGrace)
+        endGrace();
+    else
+        grace_.start(settings_.shutdownGrace - quiet);
+}
+
 void FeedbackServer::endGrace()
 {
-    if (graceOver_ || finished_)
+    if (state_ != State::Stopping)
         return;
-    graceOver_ = true;
+    state_ = State::Ending;
     grace_.stop();
     QList<QPointer<FeedbackConnection>> open;
     for (FeedbackConnection* connection : findChildren<FeedbackConnection*>(Qt::FindDirectChildrenOnly)) {
-        if (connection->Started())
+        if (connection->Started() && !connection->Paused())
             open.append(connection);
     }
     if (!open.isEmpty())
         qInfo().noquote() << "grace time over: ending" << open.size() << "open connection(s)";
     for (const QPointer<FeedbackConnection>& connection : open) {
         if (connection)
-            connection->EndNow(QStringLiteral("server stopping"));
+            connection->EndNow(QStringLiteral("server stopping"), FeedbackConnection::EndedBy::Server);
     }
     sweep();
 }
 
-// After the grace time: the connections that waited their turn, then those still in
-// the system's queue, are read one by one, each when the budget has room for the
+// After the grace time: the connections that waited for memory or for their turn,
+// then those still in the system's queue, are read one by one, each when the budget has room for the
 // largest request. When the store takes nothing and the budget is used up, room
 // never comes: what arrived is read all the same and counted as lost.
 void FeedbackServer::sweep()
 {
-    while (!finished_) {
+    while (state_ == State::Ending) {
         const bool room = budget_.RoomForAnother(LargestHolding(settings_));
         if (!room && !writer_.Failing())
             return;
@@ -351,7 +396,7 @@ void FeedbackServer::sweep()
             next = open(descriptor);
         }
         if (room)
-            next->EndNow(QStringLiteral("server stopping"));
+            next->EndNow(QStringLiteral("server stopping"), FeedbackConnection::EndedBy::Server);
         else
             next->EndAndThrowAway(QStringLiteral("server stopping"));
     }
@@ -359,6 +404,11 @@ void FeedbackServer::sweep()
 
 FeedbackConnection* FeedbackServer::nextWaiting()
 {
+    if (!paused_.empty()) {
+        FeedbackConnection* connection = paused_.front();
+        paused_.erase(paused_.begin());
+        return connection;
+    }
     for (auto& [address, client] : clients_) {
         if (!client.waiting.empty())
             return popWaiting(client);
@@ -368,9 +418,10 @@ FeedbackConnection* FeedbackServer::nextWaiting()
 
 void FeedbackServer::finishWhenDone()
 {
-    if (!stopping_ || finished_ || listener_.Listening() || reading_ > 0 || waiting_ > 0)
+    if ((state_ != State::Stopping && state_ != State::Ending) || listener_.Listening() || reading_ > 0
+        || waiting_ > 0)
         return;
-    finished_ = true;
+    state_ = State::Finished;
     grace_.stop();
     emit finished();
 }

@@ -4,27 +4,28 @@
 // port, one FeedbackConnection per client.
 //
 // A request whose client sent it whole and closed is stored, whatever else goes
-// on. So the server turns nobody away at its limits: it reads at most
-// `maxConnections` connections at once and leaves further ones in the system's
-// queue, where TCP holds their clients back, until one ends; so it does when the
-// memory budget is used up. One client address may have at most
-// `maxConnectionsPerAddress` connections read at once, so that a crowd of slow
-// connections from one address cannot take the server: its further connections
-// are taken from the queue, so that those of other addresses behind them are
-// served, and wait their turn unread. One whose client has closed meanwhile holds a
-// whole request and is read at once. As many as `maxConnections` of all addresses
-// wait; beyond that, the one that has waited longest for a client that is still
-// sending is ended like a connection that timed out. When the store refuses what
-// the server holds and the budget is used up, the server lets no more connections
-// into the system's queue, so that clients see a failure instead of sending what
-// it cannot keep.
+// on. So load never ends a connection; it decides only who is read first. Each
+// client address has `maxConnectionsPerAddress` connections of its own, read as
+// soon as they come; the `maxConnections` shared ones go to any address while
+// free, so a crowd behind one address is read as it arrives while the server has
+// room. What exceeds both waits its turn unread, its data held by the system, and
+// is read when a connection ends; one whose client closes meanwhile holds a whole
+// request and is read at once. The server takes connections from the system's
+// queue while it has descriptors, so that a new address is seen beside a flood;
+// only when they run out does it end a waiting connection still being sent, and
+// counts it among the lost. When the store refuses what the server holds and the
+// memory for requests is used up, it lets no more connections into the system's
+// queue, so that clients see a failure instead of sending what it cannot keep.
 //
-// Stop ends the server: it lets no more connections in, takes those already in the
-// queue, gives the open ones the grace time to finish, then ends what is still open
-// like a connection that timed out, and emits finished.
+// Its life: serving (or letting nobody in while the store takes nothing), then,
+// told to stop, stopping: it lets no more connections in, takes those already in
+// the queue and reads every open one while the server makes progress; after the
+// grace time without progress, ending: what is still open is ended like a
+// connection that timed out, and what waits is read and stored; then finished.
 
 #include "feedback/CloseWatch.h"
 #include "feedback/Listener.h"
+#include "feedback/LoopWatch.h"
 #include "feedback/ServerSettings.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -50,6 +52,14 @@ class FeedbackServer : public QObject {
     Q_OBJECT
 
 public:
+    enum class State {
+        Serving,  // takes every connection while it has descriptors
+        Shut,     // the store takes nothing and memory is used up: lets nobody in
+        Stopping, // reads what is open and queued while it makes progress
+        Ending,   // the grace time is over: ends what is open, stores what waits
+        Finished,
+    };
+
     // `writer` and `budget` must outlive the server.
     FeedbackServer(ServerSettings settings, SubmissionWriter& writer, MemoryBudget& budget, QObject* parent = nullptr);
     ~FeedbackServer() override;
@@ -59,37 +69,45 @@ public:
     QString Listen();
     QHostAddress Address() const { return listener_.Address(); }
     uint16_t Port() const { return listener_.Port(); }
+    State CurrentState() const { return state_; }
 
     // Begins to end the server; called again, it ends the grace time at once.
     void Stop();
-    // Requests that arrived whole but were thrown away at the end, because the
-    // store took nothing and the budget was used up.
+    // Requests that arrived but were not stored whole: thrown away at the end
+    // because the store took nothing and memory was used up, or cut or dropped
+    // because the server ended their connections for its own reasons.
     std::size_t Lost() const { return lost_; }
 
 signals:
     void finished();
 
 private:
+    struct Waiting {
+        uint64_t ticket;
+        FeedbackConnection* connection;
+    };
     // The connections of one client address.
     struct Client {
         int32_t reading = 0;
-        std::deque<FeedbackConnection*> waiting;
+        std::deque<Waiting> waiting;
     };
-    enum class Hold { None, Connections, Memory };
 
     void writerProgressed();
     void updateListening();
     void acceptWaiting();
     void acceptLater();
+    bool endAWaitingOne();
+    void holdForDescriptors();
     FeedbackConnection* open(int descriptor);
     void take(int descriptor);
+    bool mayStart(const Client& client) const;
     void start(FeedbackConnection* connection, Client& client);
+    void startWaiting();
     FeedbackConnection* popWaiting(Client& client);
-    void evictLongestWaiting();
     void clientDone(FeedbackConnection* connection);
     void connectionEnded(FeedbackConnection* connection);
     void resumePaused();
-    void hold(Hold reason);
+    void checkGrace();
     void endGrace();
     void sweep();
     FeedbackConnection* nextWaiting();
@@ -100,20 +118,20 @@ private:
     MemoryBudget& budget_;
     Listener listener_;
     CloseWatch closeWatch_;
-    QElapsedTimer clock_;
+    LoopWatch watch_;
+    State state_ = State::Serving;
     std::map<std::string, Client> clients_;
     int32_t reading_ = 0;
     int32_t waiting_ = 0;
+    // Connections the descriptors leave room for.
+    int64_t openRoom_;
+    uint64_t nextTicket_ = 0;
+    std::size_t storedSeen_ = 0;
     std::vector<FeedbackConnection*> paused_;
     std::atomic<bool> progressPosted_ = false;
     bool acceptPosted_ = false;
-    Hold holding_ = Hold::None;
-    QElapsedTimer lastHoldLogged_;
+    QElapsedTimer lastDescriptorsLogged_;
     QElapsedTimer lastWaitLogged_;
-    bool shut_ = false;
-    bool stopping_ = false;
-    bool graceOver_ = false;
-    bool finished_ = false;
     QTimer grace_;
     std::size_t lost_ = 0;
 };

@@ -8,9 +8,8 @@
 
 namespace scrivala {
 
-// Each connection read at once may have one more waiting beside it: the
-// connections of an address beyond its own limit wait their turn, as many as
-// there are connections read at once.
+// Connections read at once take at most half the descriptors: the other half is
+// for those that wait their turn beside them.
 inline constexpr int32_t kFilesPerConnection = 2;
 
 // Descriptors kept for what the server opens besides its connections: standard
@@ -18,8 +17,13 @@ inline constexpr int32_t kFilesPerConnection = 2;
 // connections, and a connection taken while the waiting one it replaces is ended.
 inline constexpr int32_t kSpareFiles = 32;
 
-// Raises the soft limit of open files towards the hard limit as far as `connections`
-// need, and returns how many connections fit (at least 1).
+// Raises the soft limit of open files to the hard limit, since connections beyond
+// those read wait their turn holding a descriptor each, and returns how many
+// connections read at once fit of `connections` (at least 1).
 int32_t FitConnectionsToFileLimit(int32_t connections);
+
+// How many connections, read or waiting, the limit of open files leaves room for
+// beside the spare descriptors.
+int64_t ConnectionsTheFileLimitAllows();
 
 } // namespace scrivala

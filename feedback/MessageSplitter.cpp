@@ -61,7 +61,7 @@ MessageSplitter::MessageSplitter(std::chrono::milliseconds pause, std::size_t ma
 {
 }
 
-bool MessageSplitter::Read(std::string_view bytes, std::chrono::milliseconds at)
+bool MessageSplitter::Read(std::string_view bytes, std::chrono::milliseconds at, ReadTiming timing)
 {
     if (error_ != SplitError::None)
         return false;
@@ -78,7 +78,8 @@ bool MessageSplitter::Read(std::string_view bytes, std::chrono::milliseconds at)
     if (i == bytes.size())
         return true;
 
-    if (i == 0 && afterPause && stream_.size() < maxStreamBytes_ && !textMayHaveBegun()) {
+    if (i == 0 && afterPause && stream_.size() < maxStreamBytes_
+        && (timing == ReadTiming::Prompt || !textMayHaveBegun())) {
         const auto digit = static_cast<int16_t>(bytes[0] - '0');
         if (digit > current_ && digit <= kMessageCount)
             begin(digit, stream_.size());

@@ -12,11 +12,15 @@
 //     next byte must be "2", which begins message 2 with or without a pause before it.
 //  2. A read that comes at least `pause` after the previous read and whose first byte
 //     is the digit of a later message than the last one begun (3, 4 or 5) begins that
-//     message, unless message 5 may already have begun in the bytes before it: a long
-//     text arrives in many pieces, and a stalled server may read one of them after a
-//     pause, so the digit may then belong to the text. Every other byte belongs to the
-//     messages under way: a message may come in several reads, and its text may hold
-//     any byte, digits and line ends included.
+//     message. When the server read the connection without delay (ReadTiming::Prompt:
+//     the read before emptied the socket, and the server has been watching it since),
+//     the pause is the client's, and the digit begins the message whatever the fields
+//     before it hold. A read made late (the connection waited unread, or the server
+//     was held up) may end a pause of the server's own in the middle of a long text:
+//     its digit begins a message only while message 5 cannot have begun in the bytes
+//     before it. Every other byte belongs to the messages under way: a message may
+//     come in several reads, and its text may hold any byte, digits and line ends
+//     included.
 //  3. The program id is six capital letters: when the six bytes after "2" are capital
 //     letters and the next is "3", message 3 begins there, pause or no pause.
 //  4. Message 5 runs to the end of the stream: the client closes the connection
@@ -47,6 +51,10 @@
 #include <string_view>
 
 namespace scrivala {
+
+// Whether the server read the connection without delay since the read before
+// emptied it, so that a pause between the two reads is one the client made.
+enum class ReadTiming { Prompt, Late };
 
 enum class SplitError {
     None,
@@ -88,7 +96,7 @@ public:
 
     // Takes one read of the connection made at `at` on a monotonic clock. Returns
     // false once the stream is malformed; reads after that are ignored.
-    bool Read(std::string_view bytes, std::chrono::milliseconds at);
+    bool Read(std::string_view bytes, std::chrono::milliseconds at, ReadTiming timing = ReadTiming::Late);
 
     // The request, when the stream ended now (the peer closed it) and can hold all
     // five messages; nothing when a message is missing or the stream is malformed.

@@ -17,23 +17,26 @@ const std::array<SettingKey, 13> kSettingKeys{{
     {"current-version", "text", "Newest version text, the answer to a version check "
                                 "(default Scrivala Alpha - Build 1118)."},
     {"server-message", "text", "Message sent after the version answer (default none)."},
-    {"max-connections", "count", "Connections read at once; further ones wait in the system's queue until one "
-                                 "ends (default 512)."},
+    {"max-connections", "count", "Connections read at once shared by all addresses, beside each address's own; "
+                                 "further ones wait their turn unread and are read when one ends; none is "
+                                 "ended for load (default 512)."},
     {"max-connections-per-address", "count",
-     "Connections of one client address read at once; further ones from it wait their turn unread (read at "
-     "once when their client has closed), as many as max-connections of all addresses; beyond that, the one "
-     "waiting longest is ended like a timed-out one (default 32)."},
+     "Connections of each client address read as soon as they come, even when the shared ones are taken; "
+     "beyond both, its connections wait their turn unread (read at once when their client has closed) "
+     "(default 32)."},
     {"max-message-bytes", "bytes", "Longest text kept of one message; a longer one is stored cut "
                                      "(default 4194304)."},
     {"max-buffered-bytes", "bytes", "Memory for all requests read and not yet stored, at least "
-                                      "max-message-bytes + 65536; when it is used up, the server reads and "
-                                      "accepts no more until rows are stored (default 268435456)."},
-    {"idle-timeout", "seconds", "A connection silent this long is ended: stored, marked possibly cut, when it "
-                                "holds all five messages, dropped otherwise (default 30)."},
-    {"connection-timeout", "seconds", "A connection open this long is ended the same way (default 120)."},
+                                      "max-message-bytes + 65536; when it is used up, the server reads no "
+                                      "more until rows are stored (default 268435456)."},
+    {"idle-timeout", "seconds", "A connection silent this long while it is read is ended: stored, marked "
+                                "possibly cut, when it holds all five messages, dropped otherwise (default 30)."},
+    {"connection-timeout", "seconds", "A connection read this long is ended the same way; waiting for its turn "
+                                      "or for memory does not count (default 120)."},
     {"pause", "seconds", "Shortest pause between two messages of a client (default 0.1)."},
-    {"shutdown-grace", "seconds", "On SIGTERM, SIGHUP or SIGINT, how long open connections may take to finish "
-                                  "before they are ended like timed-out ones (default 5)."},
+    {"shutdown-grace", "seconds", "On SIGTERM, SIGHUP or SIGINT, open connections are read until the server "
+                                  "made no progress (bytes read or rows stored) for this long; then what is "
+                                  "still open is ended like a timed-out one (default 5)."},
 }};
 
 namespace {
@@ -44,9 +47,9 @@ constexpr std::string_view kDescription =
     "Takes the feedback, bug reports, questions and version checks of the Scrivala editor.\n"
     "Every setting can also be given as a \"key = value\" line of the settings file.\n"
     "SIGTERM, SIGHUP (the terminal closing) and SIGINT end the server once the open connections have finished "
-    "or had their grace time; a server started with SIGHUP ignored (nohup) keeps running when its terminal "
-    "closes. It exits with 3 when requests that arrived could not be stored, 2 for bad options or settings "
-    "and 1 when it cannot start.\n";
+    "or made no progress for the grace time; a server started with SIGHUP ignored (nohup) keeps running when "
+    "its terminal closes. It exits with 3 when requests that arrived could not be stored whole, 2 for bad "
+    "options or settings and 1 when it cannot start.\n";
 
 std::string_view trimmed(std::string_view text)
 {

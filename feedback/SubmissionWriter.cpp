@@ -118,17 +118,22 @@ void SubmissionWriter::store(std::vector<ReceivedRequest>& batch)
     std::string error;
     std::size_t stored = 0;
     std::vector<ReceivedRequest> refused;
+    std::size_t rows = 0;
     if (batch.size() > 1 && add(batch, error)) {
         for (const ReceivedRequest& request : batch)
             stored += RequestBytes(request);
+        rows = batch.size();
     } else {
         for (ReceivedRequest& request : batch) {
-            if (add(std::span(&request, 1), error))
+            if (add(std::span(&request, 1), error)) {
                 stored += RequestBytes(request);
-            else
+                ++rows;
+            } else {
                 refused.push_back(std::move(request));
+            }
         }
     }
+    stored_ += rows;
     batch = std::move(refused);
     if (!batch.empty())
         onError_(error + " - " + std::to_string(batch.size()) + " request(s) kept to try again");

@@ -50,6 +50,8 @@ public:
     void Post(ReceivedRequest request);
     // True while requests wait that the store refused at their last try.
     bool Failing() const { return failing_; }
+    // How many requests were stored so far.
+    std::size_t Stored() const { return stored_; }
 
     // Stores what is waiting, with one last try for what the store refused, stops
     // the thread and returns how many requests could not be stored.
@@ -72,6 +74,7 @@ private:
     std::vector<ReceivedRequest> refused_;
     std::chrono::steady_clock::time_point retryAt_;
     std::atomic<bool> failing_ = false;
+    std::atomic<std::size_t> stored_ = 0;
     bool stopping_ = false;
     std::size_t lost_ = 0;
     std::thread thread_;

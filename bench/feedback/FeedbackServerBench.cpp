@@ -1,9 +1,11 @@
 // Crowds at the feedback server. A thousand editors send their requests at once,
-// each with the editor's half-second pauses: one iteration runs from the first
-// connection to the last row stored, and fails unless every request is stored
-// exactly as sent. Two hundred clients send request after request without pauses
-// for 15 s: every request a client saw through must be stored. A request missing
-// fails the run, which exits with 1.
+// each with the editor's half-second pauses, from one address on a server that
+// reads them all at once, and from ten addresses on a server at its defaults,
+// which reads some only when others end: one iteration runs from the first
+// connection to the last row stored, and fails unless every request is completed
+// and stored exactly as sent, split. Two hundred clients send request after
+// request without pauses for 8 s, three times: every request a client saw through
+// must be stored. A request missing fails the run, which exits with 1.
 
 #include "feedback/FeedbackProtocol.h"
 #include "tests/feedback/ScriptedClient.h"
@@ -12,6 +14,7 @@
 #include "tests/feedback/StoredRequests.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -63,7 +66,9 @@ void ensureApplication()
     (void)app;
 }
 
-void ConcurrentEditors(benchmark::State& state)
+// `addresses` of 127.0.0.1 to 127.0.0.10 send; with `readAll` the server reads
+// every connection at once, else it runs at its defaults.
+void editorCrowd(benchmark::State& state, int addresses, bool readAll)
 {
     ensureApplication();
     const auto count = static_cast<int>(state.range(0));
@@ -74,20 +79,22 @@ void ConcurrentEditors(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ServerProcess server;
-        // All from one address: beyond its own limit they would wait their turn unread.
-        if (!server.Start({QStringLiteral("--max-connections"), QString::number(count + 16),
-                           QStringLiteral("--max-connections-per-address"), QString::number(count + 16)})) {
+        const QStringList arguments = readAll ? QStringList{QStringLiteral("--max-connections"),
+                                                            QString::number(count + 100)}
+                                              : QStringList{};
+        if (!server.Start(arguments)) {
             state.SkipWithError("the server did not start");
             return;
         }
         std::vector<std::unique_ptr<ScriptedClient>> clients;
         std::set<std::string> sent;
         for (int i = 0; i < count; ++i) {
-            // No digits in the name: a 4 followed by a 5 there may begin the text.
-            const Submission request{"Feedback", "QWERTZ", CrowdName(static_cast<std::size_t>(i)),
-                                     "editor@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
+            // Digits in every field: the pauses alone tell the messages apart.
+            const Submission request{"Feedback", "QWERTZ", "Agent 47 " + CrowdName(static_cast<std::size_t>(i)),
+                                     "u51@example.org", "Line 1 of 2\r\nLine 2: 5 stars, 4 you"};
             sent.insert(request.name);
             clients.push_back(std::make_unique<ScriptedClient>(server.Port(), ScriptedClient::Messages(request, 500ms)));
+            clients.back()->From(QHostAddress(QStringLiteral("127.0.0.%1").arg(1 + i % addresses)));
         }
         state.ResumeTiming();
 
@@ -103,18 +110,31 @@ void ConcurrentEditors(benchmark::State& state)
         for (const ReceivedRequest& row : server.StoredRows()) {
             names.insert(row.fields.name);
             exact = exact && row.split && !row.cut && !row.possiblyCut && row.fields.programId == "QWERTZ"
-                && row.fields.text == "Line 1 of 2\r\nLine 2: 5 stars, 4 you";
+                && row.fields.eMail == "u51@example.org" && row.fields.text == "Line 1 of 2\r\nLine 2: 5 stars, 4 you";
         }
+        const bool completed = std::none_of(clients.begin(), clients.end(), [](auto& c) { return c->ClosedByServer(); });
+        state.counters["stored"] = static_cast<double>(names.size());
         server.Stop();
-        if (!stored || !exact || names != sent) {
-            fail(state, "not every request was stored exactly as sent");
+        if (!completed || !stored || !exact || names != sent) {
+            fail(state, "not every request was completed and stored exactly as sent");
             return;
         }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void ConcurrentEditors(benchmark::State& state)
+{
+    editorCrowd(state, 1, true);
+}
 BENCHMARK(ConcurrentEditors)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ConcurrentEditorsFromTenAddresses(benchmark::State& state)
+{
+    editorCrowd(state, 10, false);
+}
+BENCHMARK(ConcurrentEditorsFromTenAddresses)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The server at its defaults. One iteration runs from the first connection until
 // every acknowledged request is stored.
@@ -156,7 +176,7 @@ void CrowdWithoutPauses(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(acknowledgedCount));
 }
-BENCHMARK(CrowdWithoutPauses)->Args({200, 15})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CrowdWithoutPauses)->Args({200, 8})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace scrivala

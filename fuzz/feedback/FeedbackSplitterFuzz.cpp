@@ -1,6 +1,7 @@
 // Feeds the feedback server's message splitter arbitrary reads at arbitrary moments.
 // The input is a series of records: one byte for the pause before the read (in
-// steps of 4 ms), one byte for its length, then the read's bytes.
+// steps of 4 ms), one byte whose high bit marks a read made without delay and whose
+// other bits give its length, then the read's bytes.
 //
 // Besides its own bookkeeping, the splitter's result is checked against every way
 // a client could have sent the stream: the digits 3, 4 and 5 placed in order, a
@@ -8,7 +9,9 @@
 // came after a pause beginning a message or lying inside the text (message 5),
 // which a stalled server may read in pieces. A row split, or a field filled, must
 // be what every such way gives; a stream that holds the digits of all five messages
-// must never be taken for incomplete.
+// must never be taken for incomplete. When the server read without delay, the
+// pauses are the client's: reads after them that begin with 3, 4 and 5 in order
+// are where the messages begin, whatever the fields hold.
 
 #include "feedback/MessageSplitter.h"
 
@@ -132,25 +135,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     MessageSplitter splitter(MessageSplitter::kDefaultPause, kMaxMessageBytes);
     std::string stream;
     std::vector<std::size_t> readStarts;
+    bool promptPause = false;
+    bool allPrompt = true;
     std::optional<std::chrono::milliseconds> lastRead;
     std::chrono::milliseconds at{0};
     std::size_t pos = 0;
     while (pos + 2 <= size) {
         at += std::chrono::milliseconds(data[pos] * 4);
-        const std::size_t length = std::min<std::size_t>(data[pos + 1], size - pos - 2);
+        const ReadTiming timing = (data[pos + 1] & 0x80) != 0 ? ReadTiming::Prompt : ReadTiming::Late;
+        const std::size_t length = std::min<std::size_t>(data[pos + 1] & 0x7f, size - pos - 2);
         const std::string_view bytes(reinterpret_cast<const char*>(data + pos + 2), length);
         pos += 2 + length;
 
         const int16_t before = splitter.Current();
         const bool wasMalformed = splitter.Error() != SplitError::None;
-        const bool taken = splitter.Read(bytes, at);
+        const bool taken = splitter.Read(bytes, at, timing);
         require(taken == (splitter.Error() == SplitError::None));
         require(!wasMalformed || !taken);
         require(splitter.Current() >= before && splitter.Current() <= kMessageCount);
         require(splitter.Type().empty() || IsTypeWord(splitter.Type()));
         if (taken && !bytes.empty()) {
-            if (lastRead && at - *lastRead >= MessageSplitter::kDefaultPause)
+            if (lastRead && at - *lastRead >= MessageSplitter::kDefaultPause) {
                 readStarts.push_back(stream.size());
+                promptPause = promptPause || timing == ReadTiming::Prompt;
+            }
+            allPrompt = allPrompt && timing == ReadTiming::Prompt;
             lastRead = at;
             stream.append(bytes);
         }
@@ -192,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         } else {
             require(request->unsplit.empty());
         }
-        if (intact) {
+        if (intact && !promptPause) {
             // Split, or a field filled, only where every way to send the stream agrees.
             const Ways ways = waysToSend(messages, afterPause);
             if (request->split)
@@ -214,7 +223,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 }
             }
         }
-    } else if (splitter.Error() == SplitError::None && splitter.Current() >= 2) {
+    }
+    if (intact && allPrompt && afterPause.size() == 3 && messages[afterPause[0]] == '3'
+        && messages[afterPause[1]] == '4' && messages[afterPause[2]] == '5') {
+        // Sent as the editor sends and read without delay: split exactly at the pauses,
+        // unless a program id of six capitals ends message 2 at another "3".
+        const bool programId = messages.size() > kProgramIdLength + 1 && messages[kProgramIdLength + 1] == '3'
+            && std::all_of(messages.begin() + 1, messages.begin() + kProgramIdLength + 1,
+                           [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (!programId || afterPause[0] == kProgramIdLength + 1) {
+            require(request && request->split && !request->cut);
+            const std::array<std::size_t, kMessageCount + 2> begins{0, 0, 0, afterPause[0], afterPause[1],
+                                                                    afterPause[2], messages.size()};
+            for (std::size_t k = 2; k <= kMessageCount; ++k)
+                require(request->fields.Field(static_cast<int16_t>(k))
+                        == messages.substr(begins[k] + 1, begins[k + 1] - begins[k] - 1));
+        }
+    }
+    if (!request && splitter.Error() == SplitError::None && splitter.Current() >= 2) {
         // Only a stream without room for all five digits is incomplete.
         require(!splitter.Overflowed());
         require(!holdsAllFive(messages));

@@ -75,9 +75,12 @@ protected:
         ASSERT_TRUE(server_.Start(arguments)) << server_.Log().toStdString();
     }
 
-    ScriptedClient& client(std::vector<ScriptedClient::Step> steps, bool closeAtEnd = true)
+    // `from` is the client's address, the system's choice when empty.
+    ScriptedClient& client(std::vector<ScriptedClient::Step> steps, bool closeAtEnd = true, const QString& from = {})
     {
         clients_.push_back(std::make_unique<ScriptedClient>(server_.Port(), std::move(steps), closeAtEnd));
+        if (!from.isEmpty())
+            clients_.back()->From(QHostAddress(from));
         clients_.back()->Start();
         return *clients_.back();
     }
@@ -122,9 +125,9 @@ protected:
         return sent;
     }
 
-    ScriptedClient& sender(const Submission& request)
+    ScriptedClient& sender(const Submission& request, const QString& from = {})
     {
-        return client(ScriptedClient::Messages(request, kClientPause));
+        return client(ScriptedClient::Messages(request, kClientPause), true, from);
     }
 
     static bool waitUntilDone(const std::vector<ScriptedClient*>& clients, std::chrono::milliseconds timeout = 10s)
@@ -399,23 +402,30 @@ TEST_F(FeedbackServerTest, DropsSilentAndTricklingClientsAndServesOthers)
     EXPECT_EQ(server_.Stored()[0].name, "beside slow ones");
 }
 
+// One connection of the address's own and the three shared ones are taken: a fourth
+// waits its turn unread, ended by nobody, and is read when one ends.
 TEST_F(FeedbackServerTest, LeavesConnectionsBeyondTheLimitWaitingUntilOneEnds)
 {
-    start({QStringLiteral("--max-connections"), QStringLiteral("3")});
+    start({QStringLiteral("--max-connections"), QStringLiteral("3"), QStringLiteral("--max-connections-per-address"),
+           QStringLiteral("1")});
     std::vector<ScriptedClient*> holders;
     for (int i = 0; i < 3; ++i)
         holders.push_back(&client({}, false));
-    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("3 connections read at once"))) << server_.Log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(holders.begin(), holders.end(), [](auto* h) {
+                                      return h->Connected();
+                                  }); }, 5000));
+    QTest::qWait(200);
 
-    // Sent whole and closed while all places are taken: it waits in the system's queue.
-    const Submission late = plain("sent while the server was full");
-    ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(late, 1))}});
-    ASSERT_TRUE(waitUntilDone({&editor}));
-    EXPECT_FALSE(editor.ClosedByServer());
-    QTest::qWait(300);
+    const Submission late = feedback("sent while the server was full");
+    ScriptedClient& editor = sender(late);
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("further ones wait their turn"))) << server_.Log().toStdString();
+    QTest::qWait(1000);
     EXPECT_TRUE(server_.Stored().empty());
 
+    // Its turn comes in the middle of its request.
     holders[0]->Close();
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    EXPECT_FALSE(editor.ClosedByServer());
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
     EXPECT_EQ(server_.StoredRows()[0], whole(late));
     for (ScriptedClient* holder : holders)
@@ -433,11 +443,47 @@ TEST_F(FeedbackServerTest, FitsItsConnectionsIntoTheLimitOfOpenFiles)
     for (const ScriptedClient* c : crowd)
         EXPECT_TRUE(c->ClosedByServer());
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("silent too long"), 40)) << server_.Log().toStdString();
-    EXPECT_TRUE(server_.Log().contains(QStringLiteral("16 connections read at once")));
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("connections take every descriptor the server has")));
     EXPECT_FALSE(server_.Log().contains(QStringLiteral("cannot accept")));
     ScriptedClient& editor = sender(feedback("after the crowd went home"));
     ASSERT_TRUE(waitUntilDone({&editor}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+}
+
+// 64 descriptors leave room for 32 connections. 40 clients from one address begin a
+// request and go on sending slowly; four are read, the others wait. To take a
+// connection beyond the 32, and see a new address at all, the server ends one of the
+// waiting ones still being sent, logs it and counts it among the lost; the editor
+// from the new address is stored.
+TEST_F(FeedbackServerTest, EndsAWaitingConnectionOnlyWhenDescriptorsRunOut)
+{
+    expectRunning_ = false;
+    ASSERT_TRUE(server_.StartWithFileLimit(64, {QStringLiteral("--max-connections"), QStringLiteral("4"),
+                                                QStringLiteral("--max-connections-per-address"), QStringLiteral("4"),
+                                                QStringLiteral("--shutdown-grace"), QStringLiteral("0.5")}))
+        << server_.Log().toStdString();
+    std::vector<ScriptedClient*> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(&client({{0ms, "1Feedback2QWERTZ"}, {10s, "3"}}, false, QStringLiteral("127.0.0.2")));
+        // Those that fill the descriptors have begun their requests when more come.
+        if (i == 31)
+            QTest::qWait(500);
+    }
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("no descriptors left for the connections of 127.0.0.2"), 8))
+        << server_.Log().toStdString();
+
+    ScriptedClient& editor = sender(feedback("from a new address"), QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows()[0], whole(feedback("from a new address")));
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("no descriptors left for the connections of 127.0.0.2"), 9));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::count_if(slow.begin(), slow.end(), [](auto* c) { return c->ClosedByServer(); }) >= 9; },
+        5000));
+
+    for (ScriptedClient* c : slow)
+        c->Close();
+    EXPECT_EQ(server_.Stop(), 3);
 }
 
 // The bytes of a whole request as one send, as a client's sends merge while the
@@ -491,7 +537,7 @@ TEST_F(FeedbackServerTest, StoresEveryRequestThatArrivedWhileTheServerWasStopped
 
 // Clients that send request after request, each on a new connection without a
 // pause: every request a client saw through is stored. The crowd runs 3 s here;
-// bench/feedback runs it for 15 s.
+// bench/feedback runs it three times for 8 s.
 TEST_F(FeedbackServerTest, StoresEveryAcknowledgedRequestOfACrowdWithoutPauses)
 {
     start();
@@ -504,7 +550,8 @@ TEST_F(FeedbackServerTest, StoresEveryAcknowledgedRequestOfACrowdWithoutPauses)
 }
 
 // 2000 connections from one address trickle a byte every 5 s; 240 editors on eight
-// other addresses send meanwhile and are all served at once.
+// other addresses send meanwhile and are all served at once. None of the trickle is
+// ended for the load.
 TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
 {
     start({QStringLiteral("--shutdown-grace"), QStringLiteral("0.5")});
@@ -517,9 +564,10 @@ TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
         slow.back()->From(QHostAddress(QStringLiteral("127.0.0.2")));
         slow.back()->Start();
     }
-    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("too many connections from 127.0.0.2"), 2000 - 32 - 512, 30s))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(slow.begin(), slow.end(), [](auto& c) { return c->Connected(); }); }, 30'000));
+    EXPECT_TRUE(server_.WaitForLog(QStringLiteral("127.0.0.2 has 512 connections read at once")))
         << server_.Log().right(2000).toStdString();
-    EXPECT_TRUE(server_.Log().contains(QStringLiteral("127.0.0.2 has 32 connections read at once")));
 
     std::vector<ScriptedClient*> editors;
     QElapsedTimer sending;
@@ -537,6 +585,59 @@ TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
     EXPECT_LT(sending.elapsed(), 10'000);
     for (const ReceivedRequest& row : server_.StoredRows())
         EXPECT_EQ(row, whole(feedback(row.fields.name)));
+    EXPECT_TRUE(std::none_of(slow.begin(), slow.end(), [](auto& c) { return c->Done(); }));
+}
+
+// 300 editors at once from five addresses, with the editor's pauses, on a server
+// that reads 64 connections besides each address's own 32: those beyond wait their
+// turn, and none is turned away.
+TEST_F(FeedbackServerTest, StoresEveryEditorOfACrowdBeyondItsConnectionsFromFewAddresses)
+{
+    start({QStringLiteral("--max-connections"), QStringLiteral("64")});
+    std::vector<ScriptedClient*> editors;
+    for (std::size_t i = 0; i < 300; ++i) {
+        editors.push_back(&sender(feedback(CrowdName(i)), QStringLiteral("127.0.0.%1").arg(2 + i % 5)));
+    }
+    ASSERT_TRUE(waitUntilDone(editors, 20s));
+    EXPECT_TRUE(std::none_of(editors.begin(), editors.end(), [](auto* e) { return e->ClosedByServer(); }));
+    ASSERT_TRUE(server_.WaitForStored(300, 20s)) << server_.Log().right(2000).toStdString();
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("further ones wait their turn")));
+    const std::vector<ReceivedRequest> rows = server_.StoredRows();
+    for (const ReceivedRequest& row : rows)
+        EXPECT_EQ(row, whole(feedback(row.fields.name)));
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < 300; ++i)
+        names.push_back(CrowdName(i));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(storedNames(rows), names);
+}
+
+// 2000 idle connections from twenty addresses: twenty editors from another address
+// are read at once beside them.
+TEST_F(FeedbackServerTest, ServesANewAddressBesideAFloodOfIdleConnections)
+{
+    start();
+    std::vector<std::unique_ptr<ScriptedClient>> idle;
+    for (int i = 0; i < 2000; ++i) {
+        idle.push_back(std::make_unique<ScriptedClient>(server_.Port(), std::vector<ScriptedClient::Step>{}, false));
+        idle.back()->From(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 20)));
+        idle.back()->Start();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(idle.begin(), idle.end(), [](auto& c) { return c->Connected(); }); }, 20'000));
+    ASSERT_TRUE(server_.WaitForLog(QStringLiteral("further ones wait their turn"))) << server_.Log().toStdString();
+
+    QElapsedTimer sending;
+    sending.start();
+    std::vector<ScriptedClient*> editors;
+    for (std::size_t i = 0; i < 20; ++i)
+        editors.push_back(&sender(feedback(CrowdName(i)), QStringLiteral("127.0.0.31")));
+    ASSERT_TRUE(waitUntilDone(editors, 15s));
+    ASSERT_TRUE(server_.WaitForStored(20, 15s)) << server_.Log().right(2000).toStdString();
+    EXPECT_LT(sending.elapsed(), 15'000);
+    for (const ReceivedRequest& row : server_.StoredRows())
+        EXPECT_EQ(row, whole(feedback(row.fields.name)));
+    EXPECT_TRUE(std::none_of(idle.begin(), idle.end(), [](auto& c) { return c->Done(); }));
 }
 
 // A time limit ends the stream: what arrived is stored, marked possibly cut, when it
@@ -575,20 +676,93 @@ TEST_F(FeedbackServerTest, StoresWhatArrivedWhenATimeLimitEndsAStreamThatHoldsAl
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("- silent too long\n"))) << server_.Log().toStdString();
 }
 
-// A connection waiting its turn unread when its time ends: all it holds is read.
-TEST_F(FeedbackServerTest, ReadsAllAWaitingConnectionHoldsWhenItsTimeEnds)
+// A connection's time runs only from its turn; when it ends, all it holds is read.
+TEST_F(FeedbackServerTest, TimesAWaitingConnectionFromItsTurnAndReadsAllItHoldsThen)
 {
-    start({QStringLiteral("--max-connections-per-address"), QStringLiteral("1"),
-           QStringLiteral("--connection-timeout"), QStringLiteral("2")});
+    start({QStringLiteral("--max-connections"), QStringLiteral("1"), QStringLiteral("--max-connections-per-address"),
+           QStringLiteral("1"), QStringLiteral("--connection-timeout"), QStringLiteral("2")});
+    QElapsedTimer clock;
+    clock.start();
     ScriptedClient& holder = client({}, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return holder.Connected(); }, 5000));
+    QTest::qWait(200);
     Submission request = plain("waiting");
     request.text = std::string(50'000, 'x');
     ScriptedClient& waiting = client({{0ms, QByteArray::fromStdString(allAtOnce(request))}}, false);
     ASSERT_TRUE(server_.WaitForLog(QStringLiteral("further ones wait their turn"))) << server_.Log().toStdString();
     ASSERT_TRUE(waitUntilDone({&waiting, &holder}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    // Two seconds for the holder, then two for the one that waited.
+    EXPECT_GE(clock.elapsed(), 3500);
     EXPECT_EQ(server_.StoredRows()[0], possiblyCut(request));
+}
+
+// The database is locked by another program for 6 s while twelve editors send
+// 80 KB each: the memory for requests holds one, the others wait for it with their
+// clients long closed. Their time limits do not run meanwhile: all are stored whole
+// once the store takes them.
+TEST_F(FeedbackServerTest, StoresWholeWhatWaitedForMemoryWhileTheDatabaseWasLocked)
+{
+    start({QStringLiteral("--connection-timeout"), QStringLiteral("3"), QStringLiteral("--idle-timeout"),
+           QStringLiteral("1.5"), QStringLiteral("--max-message-bytes"), QStringLiteral("100000"),
+           QStringLiteral("--max-buffered-bytes"), QStringLiteral("200000")});
+    DatabaseLock lock(server_.Database());
+    ASSERT_TRUE(lock.Held());
+    std::vector<ScriptedClient*> editors;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < 12; ++i) {
+        Submission request = plain(CrowdName(i));
+        request.text = std::string(80'000, static_cast<char>('a' + i));
+        names.push_back(request.name);
+        editors.push_back(&sender(request));
+    }
+    ASSERT_TRUE(waitUntilDone(editors));
+    EXPECT_TRUE(std::none_of(editors.begin(), editors.end(), [](auto* e) { return e->ClosedByServer(); }));
+    QTest::qWait(4000);
+    EXPECT_TRUE(server_.Stored().empty());
+    lock.Release();
+
+    ASSERT_TRUE(server_.WaitForStored(12, 30s)) << server_.Log().toStdString();
+    std::sort(names.begin(), names.end());
+    const std::vector<ReceivedRequest> rows = server_.StoredRows();
+    EXPECT_EQ(storedNames(rows), names);
+    for (const ReceivedRequest& row : rows) {
+        Submission request = plain(row.fields.name);
+        request.text = std::string(80'000, static_cast<char>('a' + (std::find(names.begin(), names.end(),
+                                                                               row.fields.name)
+                                                                     - names.begin())));
+        EXPECT_EQ(row, whole(request));
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLongSenders = 8;
+#else
+constexpr std::size_t kLongSenders = 30;
+#endif
+
+// Told to end while editors send 4 MB each, more than its memory for requests
+// holds: it reads and stores them all as long as it makes progress, and exits with 0.
+TEST_F(FeedbackServerTest, StoresEveryLongTextBeingSentWhenItIsToldToEnd)
+{
+    expectRunning_ = false;
+    start({QStringLiteral("--shutdown-grace"), QStringLiteral("1"), QStringLiteral("--max-buffered-bytes"),
+           QStringLiteral("20000000")});
+    std::vector<ScriptedClient*> editors;
+    for (std::size_t i = 0; i < kLongSenders; ++i) {
+        Submission request = plain(CrowdName(i));
+        request.text = std::string(4'000'000, 'x');
+        editors.push_back(&sender(request));
+    }
+    QTest::qWait(1200);
+    ASSERT_TRUE(server_.Signal(SIGTERM));
+    ASSERT_TRUE(waitUntilDone(editors, 30s));
+    EXPECT_EQ(server_.WaitForExit(60s), 0) << server_.Log().right(3000).toStdString();
+    const auto rows = QueryStored(server_.Database(),
+                                  "SELECT name, cut, possibly_cut, split, length(message) FROM submissions");
+    ASSERT_EQ(rows.size(), kLongSenders);
+    for (const auto& row : rows)
+        EXPECT_EQ(row, (std::vector<std::string>{row[0], "0", "0", "1", "4000000"}));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -672,10 +846,11 @@ TEST_F(FeedbackServerTest, StoresTheSmallRequestsBehindOneTheFullDiskRefuses)
 
 // The disk takes nothing and the requests kept for it fill the memory for requests:
 // the server lets no more clients in, so they see a failure instead of sending
-// into it. Once the disk has room, what was kept is stored and clients come in again.
+// into it. Once the disk has room, what was kept is stored and clients come in again;
+// a request that waited for memory meanwhile is stored whole, however long it waited.
 TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryIsFull)
 {
-    if (!startOnFullDisk())
+    if (!startOnFullDisk({QStringLiteral("--connection-timeout"), QStringLiteral("3")}))
         GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
     std::vector<std::string> kept = sendUntilNoMoreAreLetIn();
 
@@ -703,11 +878,14 @@ TEST_F(FeedbackServerTest, LetsNoMoreClientsInWhileTheDiskTakesNothingAndMemoryI
     kept.push_back("after the disk had room");
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(storedNames(server_.StoredRows()), kept);
+    for (const ReceivedRequest& row : server_.StoredRows())
+        EXPECT_FALSE(row.possiblyCut) << row.fields.name;
+    EXPECT_FALSE(server_.Log().contains(QStringLiteral("open too long")));
 }
 
-// Told to end while the disk takes nothing, the server still reads the request
-// waiting in its queue (the last one sent, or else the late one: one always finds
-// room there), and counts it with those it kept among the lost.
+// Told to end while the disk takes nothing, the server still reads the requests
+// waiting for memory or in its queue (the late one: one always finds room there),
+// and counts them with those it kept among the lost.
 TEST_F(FeedbackServerTest, CountsTheRequestsItCouldNotStoreWhenToldToEnd)
 {
     expectRunning_ = false;
@@ -719,7 +897,7 @@ TEST_F(FeedbackServerTest, CountsTheRequestsItCouldNotStoreWhenToldToEnd)
     const auto arrived = kept + static_cast<std::size_t>(acknowledged[0]);
 
     EXPECT_EQ(server_.Stop(), 3);
-    EXPECT_EQ(server_.Log().count(QStringLiteral("could not be stored: the database takes nothing and memory is full")),
+    EXPECT_GE(server_.Log().count(QStringLiteral("could not be stored: the database takes nothing and memory is full")),
               1);
     EXPECT_TRUE(server_.Log().contains(QStringLiteral("%1 request(s) that arrived could not be stored").arg(arrived)))
         << server_.Log().toStdString();
@@ -753,9 +931,10 @@ TEST_F(FeedbackServerTest, StoresTheRequestsWaitingWhenItIsToldToEnd)
     }
 }
 
-// Told to end, the server gives the open connections the grace time: a request
-// finished within it is stored whole; one still open when it ends is stored with
-// what arrived, marked possibly cut, when it holds all five messages.
+// Told to end, the server reads the open connections until none made progress for
+// the grace time: a request finished meanwhile is stored whole; one still open when
+// it ends is stored with what arrived, marked possibly cut, when it holds all five
+// messages. Both that and the one dropped count among the lost.
 TEST_F(FeedbackServerTest, GivesOpenConnectionsTheGraceTimeToFinish)
 {
     expectRunning_ = false;
@@ -774,9 +953,11 @@ TEST_F(FeedbackServerTest, GivesOpenConnectionsTheGraceTimeToFinish)
     stopping.start();
     ASSERT_TRUE(server_.Signal(SIGTERM));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server_.Running(); }, 10'000));
-    // It waited for the grace time (a coarse timer, which may end a little early).
-    EXPECT_GE(stopping.elapsed(), 2500);
-    EXPECT_EQ(server_.WaitForExit(), 0) << server_.Log().toStdString();
+    // The last message came 1.3 s after the signal; the grace time counts from there
+    // (a coarse timer, which may end a little early).
+    EXPECT_GE(stopping.elapsed(), 3800);
+    EXPECT_EQ(server_.WaitForExit(), 3) << server_.Log().toStdString();
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("2 request(s) that arrived could not be stored")));
     EXPECT_TRUE(inTime.Done() && neverCloses.Done() && short3.Done());
 
     EXPECT_EQ(server_.StoredRows(), (std::vector<ReceivedRequest>{whole(finishing), possiblyCut(open)}));
@@ -832,9 +1013,89 @@ TEST_F(FeedbackServerTest, KeepsServingAfterAHangUpWhenStartedToIgnoreIt)
     EXPECT_FALSE(server_.Log().contains(QStringLiteral("stopping")));
 }
 
-// A stall merged message 4 with the beginning of the text; the rest of the text
-// comes after a pause and begins with a digit.
-TEST_F(FeedbackServerTest, StoresATextWhoseDigitMayBeginAMessageNotSplit)
+// Requests whose name, e-mail address and text hold the digits 3, 4 and 5, as a
+// crowd of editors sends them from `addresses` addresses (127.0.0.2 on).
+struct DigitCrowd {
+    std::size_t editors;
+    int addresses;
+};
+
+Submission withDigits(std::size_t n)
+{
+    static const char* const names[] = {"Agent 47", "Team 345", "R2D2 4th", "Ann", "5th Element"};
+    static const char* const mails[] = {"u51@example.org", "345@example.org", "a@b.c", "x4@y5.org", "5@4.3"};
+    return {"Feedback", "QWERTZ", std::string(names[n % 5]) + " " + CrowdName(n), mails[(n / 5) % 5],
+            "Rated 5 of 5\r\n3 4 5 " + std::to_string(n)};
+}
+
+// Sent as the editor sends, each request is split exactly, whatever digits its
+// fields hold: one editor after another, a crowd from many addresses, and a crowd
+// behind one address, read on the shared connections. The editor's crowds of 300
+// stand here for those of 1000 that bench/feedback sends.
+TEST_F(FeedbackServerTest, SplitsEveryRequestAtThePausesItSawWhateverDigitsItsFieldsHold)
+{
+    start();
+    for (std::size_t n = 0; n < 5; ++n) {
+        const Submission request = withDigits(n);
+        ScriptedClient& editor = sender(request);
+        ASSERT_TRUE(waitUntilDone({&editor}));
+        ASSERT_TRUE(server_.WaitForStored(n + 1)) << server_.Log().toStdString();
+        EXPECT_EQ(server_.StoredRows()[n], whole(request));
+    }
+}
+
+class DigitCrowdTest : public FeedbackServerTest, public ::testing::WithParamInterface<DigitCrowd> {};
+
+TEST_P(DigitCrowdTest, SplitsEveryRequestOfACrowdAtItsPauses)
+{
+    start();
+    const DigitCrowd crowd = GetParam();
+    std::vector<ScriptedClient*> editors;
+    std::map<std::string, Submission> sent;
+    for (std::size_t n = 0; n < crowd.editors; ++n) {
+        const Submission request = withDigits(n);
+        sent[request.name] = request;
+        editors.push_back(
+            &sender(request, QStringLiteral("127.0.0.%1").arg(2 + static_cast<int>(n) % crowd.addresses)));
+    }
+    ASSERT_TRUE(waitUntilDone(editors, 20s));
+    ASSERT_TRUE(server_.WaitForStored(crowd.editors, 20s)) << server_.Log().right(2000).toStdString();
+    const std::map<std::string, ReceivedRequest> byName = storedByName();
+    ASSERT_EQ(byName.size(), crowd.editors);
+    for (const auto& [name, row] : byName)
+        EXPECT_EQ(row, whole(sent[name]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, DigitCrowdTest,
+                         ::testing::Values(DigitCrowd{300, 30}, DigitCrowd{300, 1}),
+                         [](const auto& crowd) {
+                             return std::to_string(crowd.param.editors) + "From"
+                                 + std::to_string(crowd.param.addresses);
+                         });
+
+// Stopped in the pause before the text, the server reads it late: a row whose fields
+// are not certain by their content stays not split.
+TEST_F(FeedbackServerTest, KeepsARequestItReadLateNotSplitWhereItsFieldsAreUnsure)
+{
+    start();
+    const Submission request{"Bug", "QWERTZ", "Ann", "u51@example.org", "Hello"};
+    std::vector<ScriptedClient::Step> steps = ScriptedClient::Messages(request, kClientPause);
+    steps.back().delay = 1500ms;
+    ScriptedClient& editor = client(steps);
+    // Message 4 comes at 1.5 s, the text at 3 s.
+    QTest::qWait(2200);
+    ASSERT_TRUE(server_.Signal(SIGSTOP));
+    QTest::qWait(1500);
+    ASSERT_TRUE(server_.Signal(SIGCONT));
+    ASSERT_TRUE(waitUntilDone({&editor}));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows()[0], notSplit({"Bug", "QWERTZ", "Ann", "", ""}, "4u51@example.org5Hello"));
+}
+
+// The client merged message 4 with the beginning of the text itself, then paused
+// inside the text before a digit: nothing tells that from an address ending in
+// "5TAG", and the server splits at the pause it saw.
+TEST_F(FeedbackServerTest, SplitsAtThePausesItSawWhereTheClientMergedTwoMessages)
 {
     start();
     ScriptedClient& merged = client({{0ms, "1Bug"},
@@ -844,8 +1105,7 @@ TEST_F(FeedbackServerTest, StoresATextWhoseDigitMayBeginAMessageNotSplit)
                                      {kClientPause, "5 stars"}});
     ASSERT_TRUE(waitUntilDone({&merged}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
-    EXPECT_EQ(server_.StoredRows(),
-              std::vector<ReceivedRequest>{notSplit({"Bug", "QWERTZ", "Ann", "", ""}, "4a@b.c5TAG5 stars")});
+    EXPECT_EQ(server_.StoredRows(), std::vector<ReceivedRequest>{whole({"Bug", "QWERTZ", "Ann", "a@b.c5TAG", " stars"})});
 }
 
 TEST_F(FeedbackServerTest, KeepsAStoredRequestWhenTheServerIsKilled)

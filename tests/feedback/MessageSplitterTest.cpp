@@ -22,6 +22,7 @@ constexpr std::size_t kMaxBytes = 32;
 struct Read {
     int at; // ms
     std::string bytes;
+    ReadTiming timing = ReadTiming::Late;
 };
 
 struct SplitCase {
@@ -35,7 +36,7 @@ MessageSplitter split(const std::vector<Read>& reads)
 {
     MessageSplitter splitter(kPause, kMaxBytes);
     for (const Read& read : reads)
-        splitter.Read(read.bytes, milliseconds(read.at));
+        splitter.Read(read.bytes, milliseconds(read.at), read.timing);
     return splitter;
 }
 
@@ -157,6 +158,55 @@ TEST(MessageSplitter, SplitsByDigitsAndPauses)
         {"a name over the size limit is cut",
          fiveReads("Bug", "ABCDEF", std::string(kMaxBytes + 1, 'n'), "", "text"),
          cut({"Bug", "ABCDEF", std::string(kMaxBytes, 'n'), "", "text"})},
+    };
+    for (const SplitCase& c : cases) {
+        const MessageSplitter splitter = split(c.reads);
+        EXPECT_EQ(splitter.End(), c.request) << c.name;
+        EXPECT_EQ(splitter.Error(), c.error) << c.name;
+    }
+}
+
+// Every read made without delay: the pauses are the client's.
+std::vector<Read> prompt(std::vector<Read> reads)
+{
+    for (Read& read : reads)
+        read.timing = ReadTiming::Prompt;
+    return reads;
+}
+
+TEST(MessageSplitter, SplitsAtEveryPauseItSawWhileReadingWithoutDelay)
+{
+    const SplitCase cases[] = {
+        {"an e-mail address holding a 5", prompt(fiveReads("Bug", "ABCDEF", "Ann", "u51@example.org", "Hello")),
+         whole({"Bug", "ABCDEF", "Ann", "u51@example.org", "Hello"})},
+        {"a name holding a 4", prompt(fiveReads("Bug", "ABCDEF", "Agent 47", "a@b.c", "Hello")),
+         whole({"Bug", "ABCDEF", "Agent 47", "a@b.c", "Hello"})},
+        {"a name holding 3, 4 and 5", prompt(fiveReads("Bug", "ABCDEF", "Team 345", "a@b.c", "Hello")),
+         whole({"Bug", "ABCDEF", "Team 345", "a@b.c", "Hello"})},
+        {"digits 3, 4 and 5 in every field",
+         prompt(fiveReads("Question", "ABCDEF", "R2D2 345", "5@4.3", "3, 4 and 5\r\n5")),
+         whole({"Question", "ABCDEF", "R2D2 345", "5@4.3", "3, 4 and 5\r\n5"})},
+        // The client itself merged two messages: nothing tells this from an address
+        // that ends in "5TAG".
+        {"merged by the client, then a pause inside the text",
+         prompt({{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c5TAG"}, {2000, "5 stars"}}),
+         whole({"Bug", "ABCDEF", "Ann", "a@b.c5TAG", " stars"})},
+        {"a digit of an earlier message after a pause stays in the text",
+         prompt({{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1500, "4a@b.c"}, {2000, "5Take"}, {2500, "4 you"}}),
+         whole({"Bug", "ABCDEF", "Ann", "a@b.c", "Take4 you"})},
+        {"a digit without a pause stays in the message",
+         prompt({{0, "1Bug"}, {500, "2ABCDEF"}, {1000, "3Ann"}, {1010, "4x"}, {1500, "4a@b.c"}, {2000, "5Hello"}}),
+         whole({"Bug", "ABCDEF", "Ann4x", "a@b.c", "Hello"})},
+        // Read late, the same bytes leave the fields unsure, as their content allows.
+        {"late: an e-mail address holding a 5", fiveReads("Bug", "ABCDEF", "Ann", "u51@example.org", "Hello"),
+         notSplit({"Bug", "ABCDEF", "Ann", "", ""}, "4u51@example.org5Hello")},
+        {"late only for the text",
+         [] {
+             std::vector<Read> reads = prompt(fiveReads("Bug", "ABCDEF", "Team 345", "u51@example.org", "Hello"));
+             reads.back().timing = ReadTiming::Late;
+             return reads;
+         }(),
+         notSplit({"Bug", "ABCDEF", "Team 345", "", ""}, "4u51@example.org5Hello")},
     };
     for (const SplitCase& c : cases) {
         const MessageSplitter splitter = split(c.reads);

@@ -71,6 +71,28 @@ std::vector<std::vector<std::string>> QueryStored(const std::string& path, const
     return rows;
 }
 
+DatabaseLock::DatabaseLock(const std::string& path)
+{
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return;
+    sqlite3_busy_timeout(db_, 5000);
+    held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+DatabaseLock::~DatabaseLock()
+{
+    Release();
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void DatabaseLock::Release()
+{
+    if (held_)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    held_ = false;
+}
+
 std::vector<Submission> StoredRequests(const std::string& path)
 {
     std::vector<Submission> requests;

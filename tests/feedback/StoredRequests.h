@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace scrivala {
 
 // The requests of the database at `path` in the order they were stored; empty when
@@ -18,5 +20,22 @@ std::vector<ReceivedRequest> StoredRows(const std::string& path);
 std::size_t StoredCount(const std::string& path);
 // The rows of `select` on the database at `path`, each column as text.
 std::vector<std::vector<std::string>> QueryStored(const std::string& path, const char* select);
+
+// Holds the write lock of the database at `path`, as another program writing to it
+// would, until destroyed or released: the server's store then takes nothing.
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const std::string& path);
+    ~DatabaseLock();
+    DatabaseLock(const DatabaseLock&) = delete;
+    DatabaseLock& operator=(const DatabaseLock&) = delete;
+
+    bool Held() const { return held_; }
+    void Release();
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
 
 } // namespace scrivala
