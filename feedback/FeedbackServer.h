@@ -15,7 +15,7 @@
 // only when they run out does it end a waiting connection still being sent, and
 // counts it among the lost. When the store refuses what the server holds and the
 // memory for requests is used up, it lets no more connections into the system's
-// queue, so that clients see a failure instead of sending what it cannot keep.
+// queue, so that clients wait to connect instead of sending what it cannot keep.
 //
 // Its life: serving (or letting nobody in while the store takes nothing), then,
 // told to stop, stopping: it lets no more connections in, takes those already in
