@@ -114,7 +114,8 @@ TEST_F(ProfileFileOnDisk, ReadsWholeNumbers)
 {
     folder.Write("AppInfo.ini",
         "[N]\nplain=42\nblank= 7\nneg=-5\nplus=+3\nfraction=3.7\ntail=12abc\nword=abc\nempty=\n"
-        "min=-2147483648\nmax=2147483647\nbig=2147483648\nsmall=-2147483649\nzeros=0000000000000000000012\n");
+        "min=-2147483648\nmax=2147483647\nbig=2147483648\nsmall=-2147483649\nzeros=0000000000000000000012\n"
+        "quoted=\" 12 \"\nquotedTab=\"\t-4\"\nquotedBlank=\" \"\n");
     const struct {
         const char* key;
         int32_t value;
@@ -133,6 +134,9 @@ TEST_F(ProfileFileOnDisk, ReadsWholeNumbers)
         { "big", -99 },
         { "small", -99 },
         { "zeros", 12 },
+        { "quoted", 12 },
+        { "quotedTab", -4 },
+        { "quotedBlank", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProfileFile(path).GetInt("N", c.key, -99), c.value) << c.key;
