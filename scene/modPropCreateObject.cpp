@@ -36,8 +36,11 @@ struct Key {
     std::string_view name;
     Reading reading;
     int16_t buffer = 0;        // the read buffer of a text reading
-    std::string_view fallback; // an absent key's value, for the text readings
-    int32_t fallbackInt = 0;   // an absent key's value, for the profile integers
+    // The key's default, which the profile reads are given; a key the file lacks
+    // is not read at all, so for the profile integers it only tells a number
+    // beyond their range from one within it.
+    std::string_view fallback;
+    int32_t fallbackInt = 0;
     std::string (*shown)(const VelkObject&) = nullptr;
     void (*setText)(VelkObject&, const std::string&) = nullptr;
     void (*setNumber)(VelkObject&, double) = nullptr;
