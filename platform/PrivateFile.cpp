@@ -8,8 +8,8 @@
 
 namespace scrivala {
 
-int CreatePrivateFile(const std::string& folder, const std::string& prefix, const std::string& suffix,
-    std::string& path)
+int CreatePrivateFile(
+    const std::string& folder, const std::string& prefix, const std::string& suffix, std::string& path)
 {
     path.clear();
     std::string name = folder + "/" + prefix + "XXXXXX" + suffix;

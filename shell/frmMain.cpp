@@ -16,8 +16,8 @@
 #include "shell/EditorState.h"
 #include "shell/LoadUserSettings.h"
 #include "shell/Palettes.h"
-#include "shell/modSceneCommands.h"
 #include "shell/TopToolArt.h"
+#include "shell/modSceneCommands.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -153,11 +153,12 @@ QMdiSubWindow* frmMain::AddDocument(QWidget& document)
 void frmMain::MDIForm_Load()
 {
     gAppPath = ProgramFolder();
-    // Each running editor has an exchange file of its own with its grid, where
-    // the user may write whatever the program folder allows; the system's
-    // temporary folder stands in for a runtime folder that cannot be had.
-    propMainProblem_ = OpenPropMainFile({ QtToFileName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
-        QtToFileName(QDir::tempPath()) });
+    // Each running editor has an exchange file of its own with its grid, in the
+    // user's runtime folder, which the user can write wherever the program is
+    // installed; the temporary folder stands in when no runtime folder can be had.
+    propMainProblem_ =
+        OpenPropMainFile({ QtToFileName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
+            QtToFileName(QDir::tempPath()) });
     mnuSCIShow->setChecked(false);
     gZoomStep = 64;
     LoadUserSettings();

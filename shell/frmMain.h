@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace scrivala {
 
+class ComError;
 class ControlContainer;
 class Palettes;
 
@@ -137,6 +138,7 @@ private:
     void EmptyPropMain();
     // Shows object `index` in the grid again, with the values it holds now.
     void ShowPropMain(int16_t index);
+    void ReportGridFailure(const ComError& error);
     void ReportLoadFailure(const std::string& what, const std::string& file, const std::string& title);
 
     bool loaded_ = false;

@@ -266,8 +266,7 @@ void frmMain::EmptyPropMain()
     try {
         EmptyCreateObjectProps(PropMain->Object());
     } catch (const ComError& error) {
-        MsgBox(std::string("The property grid failed: ") + error.what(), vbOKOnly + vbExclamation, "Property Grid",
-            this);
+        ReportGridFailure(error);
     }
 }
 
@@ -276,9 +275,13 @@ void frmMain::ShowPropMain(int16_t index)
     try {
         ShowCreateObjectProps(PropMain->Object(), index);
     } catch (const ComError& error) {
-        MsgBox(std::string("The property grid failed: ") + error.what(), vbOKOnly + vbExclamation, "Property Grid",
-            this);
+        ReportGridFailure(error);
     }
+}
+
+void frmMain::ReportGridFailure(const ComError& error)
+{
+    MsgBox(std::string("The property grid failed: ") + error.what(), vbOKOnly + vbExclamation, "Property Grid", this);
 }
 
 void frmMain::ReportLoadFailure(const std::string& what, const std::string& file, const std::string& title)

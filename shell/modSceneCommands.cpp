@@ -76,7 +76,7 @@ std::string ExchangeFileProblem()
     if (const int error = OverwriteError(file); error != 0)
         return FileErrorText(error);
     const std::string folder = file.substr(0, file.rfind('/') + 1);
-    struct statvfs disk {};
+    struct statvfs disk { };
     if (::statvfs(folder.c_str(), &disk) == 0) {
         if ((disk.f_flag & ST_RDONLY) != 0)
             return FileErrorText(EROFS);

@@ -346,8 +346,8 @@ TEST_F(PropBridge, AnEmptiedValueIsZeroWhileAMissingKeyKeepsTheValue)
     bot.Scripts(1, "go.txt");
     ExchangeExactly("Type=WheeledShooter\r\nPosition=0;0\r\n");
     EXPECT_THAT(ApplyCreateObjectProps(1),
-        ElementsAre("Direction", "Script1", "Run", "Power", "Trainer", "Cliping", "Selectable", "Range",
-            "Start Shield", "Magnify Damage", "Proxy Activate", "Proxy Dist", "Camera View", "Camera Lock", "Reset"))
+        ElementsAre("Direction", "Script1", "Run", "Power", "Trainer", "Cliping", "Selectable", "Range", "Start Shield",
+            "Magnify Damage", "Proxy Activate", "Proxy Dist", "Camera View", "Camera Lock", "Reset"))
         << "rows shown empty (Script2 to Script10, Command Line) have no key to miss";
     EXPECT_EQ(bot.Range(), 12);
     EXPECT_EQ(bot.Clip(), 0);
@@ -517,7 +517,8 @@ TEST_F(PropBridge, AMissingKeyTakesNothingAwayAndIsNamed)
     station.ProxyDistance(35);
     ExchangeExactly("Power=40\r\n");
 
-    EXPECT_THAT(ApplyCreateObjectProps(1), ElementsAre("Type", "Position", "Direction", "Proxy Activate", "Proxy Dist"));
+    EXPECT_THAT(
+        ApplyCreateObjectProps(1), ElementsAre("Type", "Position", "Direction", "Proxy Activate", "Proxy Dist"));
 
     EXPECT_EQ(station.TypeName(), "PowerStation");
     EXPECT_EQ(station.TypeNum(), 6);

@@ -130,8 +130,8 @@ int main(int argc, char** argv)
                 std::cout << "line " << n << " " << gObjects(n).BuildLine() << "\n";
             for (int row = 0; row < 30; ++row)
                 if (const QString name = gridBox("txtPropName", row)->text(); !name.isEmpty())
-                    std::cout << "row " << name.toStdString() << "=" << gridBox("txtPropValue", row)->text().toStdString()
-                              << "\n";
+                    std::cout << "row " << name.toStdString() << "="
+                              << gridBox("txtPropValue", row)->text().toStdString() << "\n";
             for (const auto& box : dialogs.boxes)
                 std::cout << "box " << box.title << ": " << oneLine(box.prompt) << "\n";
             std::cout << std::flush;

@@ -248,7 +248,8 @@ TEST_F(ExchangeFile, TwoEditorsStartedFromOneProgramFolderKeepToTheirOwnObjects)
     ASSERT_TRUE(other.waitForFinished(20000));
     output += other.readAllStandardOutput().toStdString();
     EXPECT_EQ(other.exitCode(), 0) << output;
-    EXPECT_EQ(Printed(output, "line 1 "), std::vector<std::string> { "CreateObject pos=-5;-6 dir=1 type=Portico run=4" });
+    EXPECT_EQ(
+        Printed(output, "line 1 "), std::vector<std::string> { "CreateObject pos=-5;-6 dir=1 type=Portico run=4" });
     EXPECT_NE(output.find("exchange file removed\n"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(otherExchange));
     EXPECT_TRUE(fs::exists(PropMainFile()));
@@ -288,8 +289,7 @@ TEST_F(ExchangeFile, KeysRemovedBeforeUpdateObjectKeepTheirValuesAndAreNamed)
         std::function<void()> change;
         std::string reason;
     } cases[] = {
-        { "no record of the object",
-            [] { EditExchange([](ProfileText& text) { text.DeleteSection("FileData"); }); },
+        { "no record of the object", [] { EditExchange([](ProfileText& text) { text.DeleteSection("FileData"); }); },
             "it does not hold the object the grid was given" },
         { "another object",
             [] { EditExchange([](ProfileText& text) { text.SetValue("FileData", "ClassIndex", "2"); }); },
@@ -479,8 +479,8 @@ TEST_F(ExchangeFile, AProgramFolderTheUserCannotWriteLendsTheObjectNothing)
     fs::permissions(installed, reachable);
     const std::string scene = (folder.Path() / "bot.txt").string();
     std::ofstream(scene, std::ios::binary) << "CreateObject pos=10;20 dir=0 type=WheeledShooter run=2\r\n";
-    fs::permissions(scene, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
-            | fs::perms::others_read);
+    fs::permissions(
+        scene, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     const fs::path home = folder.Path() / "home";
     const fs::path temp = folder.Path() / "tmp";
     const fs::path own = folder.Path() / "runtime";
