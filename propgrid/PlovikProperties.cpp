@@ -271,7 +271,12 @@ void PlovikProperties::recordRow(const std::string& name, const std::string& val
     // Blanks at the ends of a value are part of it (a script name may end in one),
     // and the file's reader would cut them: quotes keep them, and the reader
     // takes the quotes off again.
-    gIni().INIWriteString("Properties", name, ProfileText::Quoted(value));
+    if (gIni().INIWriteString("Properties", name, ProfileText::Quoted(value)) != 0)
+        return;
+    // A value the file could not take (a full disk, a line break) must not leave
+    // an earlier one behind for the host to take as the row's: the row goes
+    // without a key, which the host knows for one it could not have.
+    gIni().INIDeleteKey("Properties", name, gIni().FileName());
 }
 
 void PlovikProperties::SetScroler()

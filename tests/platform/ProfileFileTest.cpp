@@ -1,4 +1,5 @@
 #include "platform/ProfileFile.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteAccess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"
@@ -601,6 +602,48 @@ TEST_F(ProfileFileOnDisk, ReadOnlyMountsAndMountedFiles)
     EXPECT_EQ(test::TempFolder::Read(source), "[A]\nk=3\n") << "the mounted file was written in place";
     EXPECT_EQ(test::TempFolder::Read(mounted), "");
     EXPECT_EQ(names(folder.Path()), (std::vector<std::string> { "frozen", "mounted.ini", "source.ini" }));
+}
+
+// On a disk without a free page a file cannot be copied afresh; a write that
+// does not make it longer (a deleted key, a shorter value) goes in place, one
+// that does fails with the file as it was.
+TEST_F(ProfileFileOnDisk, AFullDiskTakesWritesThatDoNotGrowTheFile)
+{
+    const fs::path disk = folder.Path() / "disk";
+    fs::create_directory(disk);
+    const std::string file = (disk / "PropMain.ini").string();
+    const std::string text = "[Properties]\nRun=3\nScript1=x.txt\n";
+
+    const std::string result = inMountNamespace([&] {
+        if (::mount("scrivala-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return std::string("S") + std::strerror(errno);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || filler < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            return std::string("Fsetting up the disk: ") + std::strerror(errno);
+        ::close(fd);
+        const std::string page(4096, 'f');
+        while (::write(filler, page.data(), page.size()) > 0) {
+        }
+        ::close(filler);
+        const ProfileFile profile(file);
+        std::string seen;
+        seen += profile.WriteString("Properties", "Script1", "a much longer name.txt") ? "1" : "0";
+        seen += profile.WriteString("Properties", "Script1", std::nullopt) ? "1" : "0";
+        seen += profile.WriteString("Properties", "Run", "4") ? "1" : "0";
+        std::string after;
+        ReadRegularFile(file, after);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(disk))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+            seen += " " + name;
+        return seen + "|" + after;
+    });
+    if (result.starts_with("S"))
+        GTEST_SKIP() << "no mount namespace here: " << result.substr(1);
+    EXPECT_EQ(result, "011 PropMain.ini filler|[Properties]\nRun=4\n");
 }
 
 } // namespace

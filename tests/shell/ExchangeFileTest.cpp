@@ -377,7 +377,7 @@ TEST_F(ExchangeFile, TheGridShowsTheKeptValuesAfterARefusedUpdate)
 // small memory disk as its runtime folder. With no room at all nothing of the
 // object reaches the file and Update Object changes nothing; with room for a
 // file of one page the file ends before the row that takes it past a page, and
-// the rows after it keep their values.
+// the rows after it keep their values, as does a row typed longer then.
 TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
 {
     const std::string peer = CopyPeer(program.Path());
@@ -411,12 +411,14 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
         const char* what;
         int pages;
         std::string line;
+        std::vector<QString> typed;
         std::string warning; // with the file's name for {}
     } cases[] = {
-        { "no room", 0, shortLine,
+        { "no room", 0, shortLine, {},
             "The object was not changed: the property grid could not record the object in its exchange file "
             "\"{}\": No space left on device." },
-        { "room for one page", 2, longLine, KeptRowsWarning({ "Script1", "Run", "Reset", "Command Line" }) },
+        { "room for one page", 2, longLine, { QStringLiteral("type:Position=1234567;7654321") },
+            KeptRowsWarning({ "Position", "Script1", "Run", "Reset", "Command Line" }) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,7 +436,9 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
                     QStringLiteral("mount -t tmpfs -o size=256k,mode=0700 scrivala-test \"$0\" && exec \"$@\""),
                     QString::fromStdString(disk.string()), QString::fromStdString(peer),
                     QStringLiteral("fill:%1").arg(c.pages), QString::fromStdString("scene:" + scene),
-                    QStringLiteral("show:1"), QStringLiteral("update"), QStringLiteral("print") });
+                    QStringLiteral("show:1") }
+                + QStringList(c.typed.begin(), c.typed.end())
+                + QStringList { QStringLiteral("update"), QStringLiteral("print") });
         ASSERT_TRUE(editor.waitForFinished(30000));
         const std::string output = editor.readAllStandardOutput().toStdString();
         const std::string errors = editor.readAllStandardError().toStdString();
@@ -454,6 +458,7 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
             warning.replace(at, 2, " | ");
         EXPECT_EQ(Printed(output, "box Update Object: "), std::vector<std::string> { warning }) << output;
         // The grid shows the object as it stayed.
+        EXPECT_EQ(Printed(output, "row Position="), std::vector<std::string> { "5;6" });
         EXPECT_EQ(Printed(output, "row Run="), std::vector<std::string> { "3" });
         EXPECT_EQ(Printed(output, "row Script1="), std::vector<std::string> { "x.txt" });
         EXPECT_NE(output.find("exchange file removed\n"), std::string::npos) << output;
