@@ -442,7 +442,8 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
         ASSERT_TRUE(editor.waitForFinished(30000));
         const std::string output = editor.readAllStandardOutput().toStdString();
         const std::string errors = editor.readAllStandardError().toStdString();
-        if (editor.exitCode() != 0 && output.empty())
+        if (editor.exitCode() != 0 && output.empty()
+            && (errors.find("unshare:") != std::string::npos || errors.find("mount:") != std::string::npos))
             GTEST_SKIP() << "no mount namespace with a memory disk here: " << errors;
         ASSERT_EQ(editor.exitCode(), 0) << output << errors;
 
