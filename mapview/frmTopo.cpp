@@ -627,11 +627,8 @@ void frmTopo::ShowPointer(float X, float Y)
 
 void frmTopo::EmptyGrid()
 {
-    const AutomationObject& grid = propMain();
-    if (!grid)
-        return;
     try {
-        grid.Call(dispidResetProps);
+        EmptyCreateObjectProps(propMain());
     } catch (const ComError& error) {
         reportGridFailure(error);
     }

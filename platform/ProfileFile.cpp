@@ -99,7 +99,10 @@ int32_t ProfileFile::GetInt(std::string_view section, std::string_view key, int3
     const std::optional<std::string> value = readText(path_).Value(section, key);
     if (!value || value->empty())
         return def;
-    std::size_t i = 0;
+    // Blanks kept inside quotes may stand before the number.
+    std::size_t i = value->find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0;
     bool negative = false;
     if ((*value)[i] == '+' || (*value)[i] == '-')
         negative = (*value)[i++] == '-';

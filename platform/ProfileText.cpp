@@ -40,6 +40,11 @@ std::string lowered(std::string_view s)
     return out;
 }
 
+bool enclosedInQuotes(std::string_view s)
+{
+    return s.size() >= 2 && s.front() == '"' && s.back() == '"';
+}
+
 bool hasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
@@ -90,7 +95,12 @@ ProfileText::Line ProfileText::Parse(std::string text, std::string eol)
         if (eq != std::string_view::npos) {
             line.kind = Kind::Entry;
             line.name = std::string(trim(body.substr(0, eq)));
-            line.value = std::string(trim(body.substr(eq + 1)));
+            // A value between double quotes is read without them, as the
+            // platform's profile functions read it.
+            std::string_view value = trim(body.substr(eq + 1));
+            if (enclosedInQuotes(value))
+                value = value.substr(1, value.size() - 2);
+            line.value = std::string(value);
         }
     }
     line.text = std::move(text);
@@ -155,6 +165,13 @@ std::vector<std::string> ProfileText::Entries(std::string_view section) const
             entries.push_back(line.name + "=" + line.value);
     }
     return entries;
+}
+
+std::string ProfileText::Quoted(std::string_view value)
+{
+    if (value.empty() || !(isProfileBlank(value.front()) || isProfileBlank(value.back()) || enclosedInQuotes(value)))
+        return std::string(value);
+    return "\"" + std::string(value) + "\"";
 }
 
 std::optional<std::string> ProfileText::Value(std::string_view section, std::string_view key) const

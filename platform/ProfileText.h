@@ -9,7 +9,8 @@ namespace scrivala {
 
 // The text of a profile file held in memory: section headings in square brackets,
 // each followed by key=value lines. Section and key names match without regard to
-// ASCII case and to the blanks around them; values lose the blanks around them.
+// ASCII case and to the blanks around them; values lose the blanks around them,
+// and then a pair of double quotes that encloses them.
 // Lines that are neither heading nor entry (comments starting with ";", blank
 // lines, text without "=") are kept as they are but carry no key. When a section
 // or key occurs twice, the first occurrence is the one that is read and written.
@@ -27,7 +28,13 @@ public:
     std::vector<std::string> KeyNames(std::string_view section) const;
     // "key=value" of every key of the section, in the same order as KeyNames.
     std::vector<std::string> Entries(std::string_view section) const;
-    // The key's value without its surrounding blanks; nothing when the section or key is absent.
+    // The text to write as a value so that it reads back exactly: between double
+    // quotes when it begins or ends with a blank or a tab, or is itself enclosed
+    // in quotes; as it is otherwise.
+    static std::string Quoted(std::string_view value);
+
+    // The key's value without its surrounding blanks and enclosing quotes; nothing
+    // when the section or key is absent.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
     // Writes key=value into the section, adding the section at the end of the text

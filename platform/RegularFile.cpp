@@ -253,6 +253,11 @@ int replace(const std::string& target, std::string_view bytes, const struct stat
     }
     if (inPlace || error != 0) {
         ::unlink(temporary.c_str());
+        // A full disk has no room for a fresh copy, but a file that does not grow
+        // takes its new contents in the room it already holds.
+        if (!inPlace && old && (error == ENOSPC || error == EDQUOT)
+            && bytes.size() <= static_cast<std::uintmax_t>(old->st_size))
+            inPlace = true;
         return inPlace ? writeInPlace(target, bytes) : error;
     }
     // The rename itself reaches the disk only with the folder.

@@ -47,7 +47,9 @@ int ReadRegularFileStart(const std::string& path, std::size_t count, std::string
 // - the folder takes no new file or no rename (a folder the user may not write, a
 //   sticky folder of another user, a file that is a mount point of its own);
 // - the file has a second name (a hard link) or an access control list, which a
-//   rename would leave behind with the old contents.
+//   rename would leave behind with the old contents;
+// - the disk has no room for the fresh file, and the new contents are no longer
+//   than the old.
 // An in-place write reserves the room first, so a full disk fails it before a
 // byte changes, and puts the old contents back when a write fails midway.
 int WriteRegularFile(const std::string& path, std::string_view bytes);

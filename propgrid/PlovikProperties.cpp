@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/ProfileText.h"
 #include "platform/QtText8.h"
 #include "platform/Variant.h"
 #include "propgrid/GridLayout.h"
@@ -261,8 +262,21 @@ void PlovikProperties::writeUndisplayedEntries(int first)
         const std::string& kind = mTable.PropTypes(e);
         const std::string& value = mTable.PropLists(e, 0);
         if (!name.empty() && (kind == "1" || kind == "3") && !value.empty())
-            gIni().INIWriteString("Properties", name, value);
+            recordRow(name, value);
     }
+}
+
+void PlovikProperties::recordRow(const std::string& name, const std::string& value)
+{
+    // Blanks at the ends of a value are part of it (a script name may end in one),
+    // and the file's reader would cut them: quotes keep them, and the reader
+    // takes the quotes off again.
+    if (gIni().INIWriteString("Properties", name, ProfileText::Quoted(value)) != 0)
+        return;
+    // A value the file could not take (a full disk, a line break) must not leave
+    // an earlier one behind for the host to take as the row's: the row goes
+    // without a key, which the host knows for one it could not have.
+    gIni().INIDeleteKey("Properties", name, gIni().FileName());
 }
 
 void PlovikProperties::SetScroler()
@@ -296,7 +310,7 @@ void PlovikProperties::txtPropValue_Change(int Index)
     if (txtPropName[r]->text().isEmpty())
         return;
     const std::string text = QtToText8(txtPropValue[r]->text());
-    gIni().INIWriteString("Properties", QtToText8(txtPropName[r]->text()), text);
+    recordRow(QtToText8(txtPropName[r]->text()), text);
     // The entry keeps what was typed, so scrolling the row away and back shows the edit
     // instead of the value first loaded.
     if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries) {
@@ -310,7 +324,7 @@ void PlovikProperties::cboPropValue_Change(int Index)
 {
     const auto r = static_cast<std::size_t>(Index);
     const QString text = cboPropValue[r]->currentText();
-    gIni().INIWriteString("Properties", QtToText8(txtPropName[r]->text()), QtToText8(text));
+    recordRow(QtToText8(txtPropName[r]->text()), QtToText8(text));
     // A list row keeps the item chosen or typed as its preselection.
     if (const int entry = scrShift->value() + Index; entry < PropertyTable::kEntries && mTable.PropTypes(entry) == "2") {
         const int item = cboPropValue[r]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -88,6 +88,8 @@ private:
     void showRow(int row, int entry);
     void blankRow(int row);
     void writeUndisplayedEntries(int first);
+    // Writes the row's value under its name into section "Properties" of the exchange file.
+    void recordRow(const std::string& name, const std::string& value);
     void propertyChanged(std::string_view name);
 
     PropertyTable mTable;

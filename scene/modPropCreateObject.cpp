@@ -3,7 +3,6 @@
 #include "platform/AutomationObject.h"
 #include "platform/Numbers.h"
 #include "platform/PlovikPropertiesTypeLib.h"
-#include "platform/ProfileText.h"
 #include "scene/INI.h"
 #include "scene/VelkObject.h"
 #include "shell/EditorState.h"
@@ -37,10 +36,11 @@ struct Key {
     std::string_view name;
     Reading reading;
     int16_t buffer = 0;        // the read buffer of a text reading
-    std::string_view fallback; // an absent key's value, for the text readings
-    int32_t fallbackInt = 0;   // an absent key's value, for the profile integers
-    // Type and position are never taken away by a key the file lacks.
-    bool keptWhenAbsent = false;
+    // The key's default, which the profile reads are given; a key the file lacks
+    // is not read at all, so for the profile integers it only tells a number
+    // beyond their range from one within it.
+    std::string_view fallback;
+    int32_t fallbackInt = 0;
     std::string (*shown)(const VelkObject&) = nullptr;
     void (*setText)(VelkObject&, const std::string&) = nullptr;
     void (*setNumber)(VelkObject&, double) = nullptr;
@@ -99,17 +99,9 @@ template <IntGet Get, IntSet Set> constexpr Key profileIntKey(std::string_view n
     return key;
 }
 
-constexpr Key typeKey()
-{
-    Key key = textKey<&VelkObject::TypeName, &VelkObject::TypeName>("Type", 30);
-    key.keptWhenAbsent = true;
-    return key;
-}
-
 constexpr Key positionKey()
 {
     Key key = makeKey("Position", Reading::Position, 20, "0;0");
-    key.keptWhenAbsent = true;
     key.shown = [](const VelkObject& o) { return DecimalText(o.PosX()) + ";" + DecimalText(o.PosY()); };
     return key;
 }
@@ -124,7 +116,7 @@ constexpr Key directionKey()
 
 // Every key, in the order in which they are read back.
 constexpr std::array kKeys {
-    typeKey(),
+    textKey<&VelkObject::TypeName, &VelkObject::TypeName>("Type", 30),
     positionKey(),
     directionKey(),
     scriptKey<1>("Script1"),
@@ -217,13 +209,6 @@ Presence presence(const INI& ini, std::string_view name)
     return ini.INIGetString(kSection, name, 3, "x") == IniResult("") ? Presence::Empty : Presence::Absent;
 }
 
-// The grid writes every row it shows, but the exchange file cannot carry every
-// value (a line break would start a new line), and such a row is left without a key.
-bool fileCanCarry(std::string_view name, std::string_view value)
-{
-    return ProfileText().SetValue(kSection, name, value);
-}
-
 // A profile integer, or nothing for a number beyond the reading's range. The
 // profile functions answer such a number, a lacking key and an empty value alike
 // with the default they are offered; asked again with another default, only
@@ -244,14 +229,15 @@ std::optional<int32_t> profileInteger(const INI& ini, const Key& key)
 
 // Reads one key into the object; false, with the object unchanged, when the
 // value is beyond what the property can take, or when the grid showed the row
-// with a value that it could not record.
+// with a value that the file lacks.
 bool applyKey(const INI& ini, const Key& key, const std::string& shownValue, VelkObject& object)
 {
-    // A key the grid could not write tells nothing of what the user wants, so the
-    // object keeps its value; one missing for any other reason reads as its default.
-    const bool recorded = fileCanCarry(key.name, shownValue);
-    if ((key.keptWhenAbsent || !recorded) && presence(ini, key.name) == Presence::Absent)
-        return recorded;
+    // The grid records every row it shows with a value, and a row shown empty once
+    // it is edited. A key the file lacks was not recorded (a value the file cannot
+    // hold, a write that failed, a file changed behind the grid's back), so it
+    // tells nothing of what the user wants: the object keeps its value.
+    if (presence(ini, key.name) == Presence::Absent)
+        return shownValue.empty();
 
     switch (key.reading) {
     case Reading::ProfileInt:
@@ -321,7 +307,7 @@ std::vector<PropRow> CreateObjectRows(const VelkObject& object)
 
 std::string PropMainFile()
 {
-    return gAppPath + "/PropMain.ini";
+    return gPropMainFile;
 }
 
 void ShowCreateObjectProps(const AutomationObject& PropMain, int16_t Index)
@@ -329,6 +315,9 @@ void ShowCreateObjectProps(const AutomationObject& PropMain, int16_t Index)
     if (!PropMain || !validSlot(Index))
         return;
     const std::vector<PropRow> rows = CreateObjectRows(gObjects(Index));
+    // Until the grid holds the object whole, it shows none that Update Object or
+    // Delete Object could act on.
+    gShownObject = 0;
 
     PropMain.Call(dispidResetProps);
     PropMain.Call(dispidSetINI, { PropMainFile(), std::string(kObjectKind), std::to_string(Index) });
@@ -338,6 +327,14 @@ void ShowCreateObjectProps(const AutomationObject& PropMain, int16_t Index)
     }
     PropMain.Call(dispidUpdateProps);
     PropMain.Call(dispidSetScroler);
+    gShownObject = Index;
+}
+
+void EmptyCreateObjectProps(const AutomationObject& PropMain)
+{
+    gShownObject = 0;
+    if (PropMain)
+        PropMain.Call(dispidResetProps);
 }
 
 std::vector<std::string> ApplyCreateObjectProps(int16_t Index)

@@ -27,24 +27,29 @@ struct PropRow {
 // as decimal point whatever the user's locale.
 std::vector<PropRow> CreateObjectRows(const VelkObject& object);
 
-// gAppPath + "/PropMain.ini", the exchange file of the grid.
+// This editor's exchange file with its grid (gPropMainFile).
 std::string PropMainFile();
 
 // Empties the grid PropMain, names the exchange file and the object ("CreateObject"
-// and Index) and shows the rows of the object in slot Index of gObjects. An
-// index outside 0 to 500, or a grid that could not be created, leaves everything
-// as it is. A failing member of the grid throws ComError.
+// and Index) and shows the rows of the object in slot Index of gObjects; from
+// then on gShownObject is Index. An index outside 0 to 500, or a grid that could
+// not be created, leaves everything as it is. A failing member of the grid
+// throws ComError, and the grid then counts as showing no object.
 void ShowCreateObjectProps(const AutomationObject& PropMain, int16_t Index);
+
+// Empties the grid PropMain (when there is one); it shows no object from then on.
+// A failing member of the grid throws ComError.
+void EmptyCreateObjectProps(const AutomationObject& PropMain);
 
 // Sets the object in slot Index from section "Properties" of the exchange file.
 // Only the properties the grid shows for the object's type are set, so options
-// the grid did not show keep their values; a shown key that the file lacks gives
-// the property's default, except "Type" and "Position", which then stay as they
-// are. Returns the keys whose values the object cannot take (a text too long for
-// its key, a whole number or profile integer beyond its 16 or 32 bits, a number
-// beyond the 64-bit range, a position without ";") and the shown rows the file
-// lacks because it cannot hold their values (a line break); those properties
-// keep their values too. An index outside 0 to 500 changes nothing.
+// the grid did not show keep their values. Returns the keys whose values the
+// object cannot take (a text too long for its key, a whole number or profile
+// integer beyond its 16 or 32 bits, a number beyond the 64-bit range, a position
+// without ";") and the rows shown with a value whose key the file lacks (the
+// grid could not record them); those properties keep their values. A row shown
+// empty and never edited has no key and keeps its value silently. An index
+// outside 0 to 500 changes nothing.
 std::vector<std::string> ApplyCreateObjectProps(int16_t Index);
 
 } // namespace scrivala

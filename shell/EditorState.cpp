@@ -8,6 +8,8 @@ int16_t gPlaceType = 0;
 int16_t gSelectedObject = 0;
 int16_t gZoomStep = 0;
 std::string gAppPath;
+std::string gPropMainFile;
+int16_t gShownObject = 0;
 std::string gVersionText;
 
 void ResetEditorState()
@@ -18,6 +20,8 @@ void ResetEditorState()
     gSelectedObject = 0;
     gZoomStep = 0;
     gAppPath.clear();
+    gPropMainFile.clear();
+    gShownObject = 0;
     gVersionText.clear();
     ResetUserSettings();
 }

@@ -23,8 +23,16 @@ extern int16_t gSelectedObject;
 // Step of the map's zoom buttons: 2, 4, 8, 16, 32, 64 or 128.
 extern int16_t gZoomStep;
 // The folder of the program file, without a trailing "/"; the editor's data files
-// (AppInfo.ini, PropMain.ini, TIPOFDAY.TXT) live in it.
+// (AppInfo.ini, TIPOFDAY.TXT) live in it.
 extern std::string gAppPath;
+// The exchange file of this editor's property grid. Each running editor has
+// one of its own, made at start-up in the user's runtime folder and removed at
+// exit, so that no other editor, and no file left by an earlier run, speaks
+// for the grid. Empty when none could be made.
+extern std::string gPropMainFile;
+// The slot of the object the editor last showed in the property grid, 0 while
+// the grid shows none (every emptying of the grid sets it back).
+extern int16_t gShownObject;
 extern std::string gVersionText;
 
 inline constexpr const char* kVersionText = "Scrivala Alpha - Build 1118";

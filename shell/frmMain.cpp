@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QtFileName.h"
 #include "platform/TabControl.h"
 #include "platform/Twips.h"
 #include "platform/TwipsRect.h"
@@ -16,14 +17,17 @@
 #include "shell/LoadUserSettings.h"
 #include "shell/Palettes.h"
 #include "shell/TopToolArt.h"
+#include "shell/modSceneCommands.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 namespace scrivala {
@@ -94,7 +98,11 @@ frmMain::frmMain()
     resize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight) + menuBar()->sizeHint().height());
 }
 
-frmMain::~frmMain() = default;
+// The exchange file belongs to this run alone; nothing is left for the next.
+frmMain::~frmMain()
+{
+    ClosePropMainFile();
+}
 
 // The grid is created with the settings the window keeps for it, none of which
 // differ from the grid's defaults. Without the grid library the editor still
@@ -145,6 +153,12 @@ QMdiSubWindow* frmMain::AddDocument(QWidget& document)
 void frmMain::MDIForm_Load()
 {
     gAppPath = ProgramFolder();
+    // Each running editor has an exchange file of its own with its grid, in the
+    // user's runtime folder, which the user can write wherever the program is
+    // installed; the temporary folder stands in when no runtime folder can be had.
+    propMainProblem_ =
+        OpenPropMainFile({ QtToFileName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
+            QtToFileName(QDir::tempPath()) });
     mnuSCIShow->setChecked(false);
     gZoomStep = 64;
     LoadUserSettings();

@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace scrivala {
 
+class ComError;
 class ControlContainer;
 class Palettes;
 
@@ -135,9 +136,14 @@ private:
     // The map's terrain, objects and grid drawn again and shown.
     void RedrawMap();
     void EmptyPropMain();
+    // Shows object `index` in the grid again, with the values it holds now.
+    void ShowPropMain(int16_t index);
+    void ReportGridFailure(const ComError& error);
     void ReportLoadFailure(const std::string& what, const std::string& file, const std::string& title);
 
     bool loaded_ = false;
+    // Why no exchange file could be made at start-up; empty when one was.
+    std::string propMainProblem_;
 };
 
 } // namespace scrivala

@@ -161,13 +161,26 @@ void frmMain::cmdKillObj_Click()
     RedrawMap();
 }
 
-// A value the object cannot take (too long, or a number out of its range)
-// leaves that property as it was, and the user is told which.
+// Update Object takes what the grid recorded for the object the editor showed
+// in it. A value the object cannot take (too long, or a number out of its
+// range), or one the grid could not record, leaves that property as it was; an
+// exchange file that does not hold the object at all leaves the whole object
+// as it was. Either way the user is told, and the grid shows the object again
+// with the values it kept.
 void frmMain::cmdUpdate_Click()
 {
     const std::optional<int16_t> index = GridObjectIndex();
     if (!index)
         return;
+    if (!ExchangeFileShows(*index)) {
+        const std::string problem = PropMainFile().empty()
+            ? "the editor could not make an exchange file for the property grid (" + propMainProblem_ + ")"
+            : "the property grid could not record the object in its exchange file \"" + PropMainFile()
+                + "\": " + ExchangeFileProblem();
+        MsgBox("The object was not changed: " + problem + ".", vbOKOnly + vbExclamation, "Update Object", this);
+        ShowPropMain(*index);
+        return;
+    }
     const std::vector<std::string> refused = ApplyCreateObjectProps(*index);
     if (refused.empty())
         return;
@@ -176,6 +189,7 @@ void frmMain::cmdUpdate_Click()
         names += "\r\n" + name;
     MsgBox("These properties could not take the values typed and keep the ones they had:" + names,
         vbOKOnly + vbExclamation, "Update Object", this);
+    ShowPropMain(*index);
 }
 
 void frmMain::Command1_Click()
@@ -249,15 +263,25 @@ void frmMain::RedrawMap()
 
 void frmMain::EmptyPropMain()
 {
-    const AutomationObject& grid = PropMain->Object();
-    if (!grid)
-        return;
     try {
-        grid.Call(dispidResetProps);
+        EmptyCreateObjectProps(PropMain->Object());
     } catch (const ComError& error) {
-        MsgBox(std::string("The property grid failed: ") + error.what(), vbOKOnly + vbExclamation, "Property Grid",
-            this);
+        ReportGridFailure(error);
     }
+}
+
+void frmMain::ShowPropMain(int16_t index)
+{
+    try {
+        ShowCreateObjectProps(PropMain->Object(), index);
+    } catch (const ComError& error) {
+        ReportGridFailure(error);
+    }
+}
+
+void frmMain::ReportGridFailure(const ComError& error)
+{
+    MsgBox(std::string("The property grid failed: ") + error.what(), vbOKOnly + vbExclamation, "Property Grid", this);
 }
 
 void frmMain::ReportLoadFailure(const std::string& what, const std::string& file, const std::string& title)

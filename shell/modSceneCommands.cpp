@@ -1,11 +1,18 @@
 #include "shell/modSceneCommands.h"
 
+#include "platform/PrivateFile.h"
+#include "platform/ProfileFile.h"
+#include "platform/RegularFile.h"
+#include "platform/WriteAccess.h"
 #include "scene/INI.h"
 #include "scene/VelkObject.h"
 #include "scene/modPropCreateObject.h"
 #include "shell/EditorState.h"
 
+#include <cerrno>
 #include <string_view>
+
+#include <sys/statvfs.h>
 
 namespace scrivala {
 
@@ -21,13 +28,62 @@ void CopyObject(const VelkObject& from, VelkObject& to)
 
 } // namespace
 
+std::string OpenPropMainFile(const std::vector<std::string>& folders)
+{
+    ClosePropMainFile();
+    std::string problem = "no folder to make it in";
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const int error = CreatePrivateFile(folder, "Scrivala-PropMain-", ".ini", gPropMainFile);
+        if (error == 0)
+            return {};
+        problem = folder + ": " + FileErrorText(error);
+    }
+    return problem;
+}
+
+void ClosePropMainFile()
+{
+    if (!gPropMainFile.empty())
+        RemoveFile(gPropMainFile);
+    gPropMainFile.clear();
+}
+
 std::optional<int16_t> GridObjectIndex()
+{
+    if (gShownObject < 1)
+        return std::nullopt;
+    return gShownObject;
+}
+
+bool ExchangeFileShows(int16_t index)
 {
     INI exchange;
     exchange.FileName(PropMainFile());
-    if (exchange.INIGetString("FileData", "ClassType", 20, "").Text() != kObjectKeyword)
-        return std::nullopt;
-    return exchange.INIGetInt("FileData", "ClassIndex", 0);
+    return exchange.INIGetString("FileData", "ClassType", 20, "").Text() == kObjectKeyword
+        && exchange.INIGetString("FileData", "ClassIndex", 8, "").Text() == std::to_string(index);
+}
+
+std::string ExchangeFileProblem()
+{
+    const std::string file = PropMainFile();
+    if (file.empty())
+        return "the editor has no exchange file";
+    std::string bytes;
+    if (const int error = ReadRegularFile(file, bytes, ProfileFile::kMaxFileSize); error != 0)
+        return FileErrorText(error);
+    if (const int error = OverwriteError(file); error != 0)
+        return FileErrorText(error);
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    struct statvfs disk { };
+    if (::statvfs(folder.c_str(), &disk) == 0) {
+        if ((disk.f_flag & ST_RDONLY) != 0)
+            return FileErrorText(EROFS);
+        if (disk.f_bavail == 0)
+            return FileErrorText(ENOSPC);
+    }
+    return "it does not hold the object the grid was given";
 }
 
 bool DeleteSceneObject(int16_t index)

@@ -12,11 +12,27 @@
 
 namespace scrivala {
 
-// The object the property grid shows, as the grid's exchange file records it:
-// its slot when the grid shows a scene object ("ClassType" exactly
-// "CreateObject"), 0 when the file gives no 16-bit "ClassIndex". Nothing when
-// the grid shows no scene object.
+// Makes this editor's exchange file with its property grid: a fresh, empty,
+// private file in the first of `folders` that takes one, kept in gPropMainFile.
+// Returns empty, or why no folder took the file (gPropMainFile then stays empty).
+std::string OpenPropMainFile(const std::vector<std::string>& folders);
+// Removes the exchange file made by OpenPropMainFile, if any, and forgets it.
+void ClosePropMainFile();
+
+// The object the property grid shows: the slot the editor last showed in it;
+// nothing while it shows none.
 std::optional<int16_t> GridObjectIndex();
+
+// Whether the exchange file records, as the grid writes it when it is given an
+// object, that the grid shows the scene object in slot `index` ("ClassType"
+// exactly "CreateObject", "ClassIndex" that slot).
+bool ExchangeFileShows(int16_t index);
+
+// Why the exchange file could not have been written, as far as can be told
+// afterwards without writing it: the error of reading it, of writing it (a file
+// or folder that may not be written, a read-only disk), a full disk; or a
+// sentence saying the file does not hold what the grid was given.
+std::string ExchangeFileProblem();
 
 // Removes object `index` from the scene: the objects behind it move down one
 // slot, copied through their 37 text slots, and the slot that falls free takes

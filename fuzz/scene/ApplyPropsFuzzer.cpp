@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as the property grid's exchange file to the bridge that
 // applies it to an object of each kind of type, and checks what Update Object
 // relies on: nothing fails, only keys of shown rows are refused and they keep
-// their values, a shown row the file could not hold and lacks is refused, and a
+// their values, a row shown with a value that the file lacks is refused, and a
 // missing "Type" or "Position" takes neither away.
 
 #include "scene/INI.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    gAppPath = scratchFolder();
+    gPropMainFile = scratchFolder() + "/PropMain.ini";
     const std::string file = PropMainFile();
     FILE* out = std::fopen(file.c_str(), "wb");
     check(out != nullptr);
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     INI ini;
     ini.FileName(file);
     for (const PropRow& row : shown) {
-        if (row.Value.find_first_of("\r\n") != std::string::npos && !keyPresent(ini, row.Label))
+        if (!row.Value.empty() && !keyPresent(ini, row.Label))
             check(std::find(refused.begin(), refused.end(), row.Label) != refused.end());
     }
     if (!keyPresent(ini, "Type"))

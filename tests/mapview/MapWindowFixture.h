@@ -8,6 +8,7 @@
 #include "platform/ControlContainer.h"
 #include "platform/PictureBox.h"
 #include "platform/ProfileText.h"
+#include "scene/modPropCreateObject.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "tests/support/EditorFixture.h"
@@ -82,7 +83,7 @@ protected:
     static std::string GridName(int row) { return GridText("txtPropName", row); }
     static std::string GridValue(int row) { return GridText("txtPropValue", row); }
 
-    ProfileText Exchange() const { return ProfileText(TempFolder::Read(program.File("PropMain.ini"))); }
+    ProfileText Exchange() const { return ProfileText(TempFolder::Read(PropMainFile())); }
     // The slot the grid shows, as the exchange file names it.
     std::optional<std::string> ShownIndex() const { return Exchange().Value("FileData", "ClassIndex"); }
 };

@@ -1,4 +1,5 @@
 #include "platform/ProfileFile.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteAccess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"
@@ -114,7 +115,8 @@ TEST_F(ProfileFileOnDisk, ReadsWholeNumbers)
 {
     folder.Write("AppInfo.ini",
         "[N]\nplain=42\nblank= 7\nneg=-5\nplus=+3\nfraction=3.7\ntail=12abc\nword=abc\nempty=\n"
-        "min=-2147483648\nmax=2147483647\nbig=2147483648\nsmall=-2147483649\nzeros=0000000000000000000012\n");
+        "min=-2147483648\nmax=2147483647\nbig=2147483648\nsmall=-2147483649\nzeros=0000000000000000000012\n"
+        "quoted=\" 12 \"\nquotedTab=\"\t-4\"\nquotedBlank=\" \"\n");
     const struct {
         const char* key;
         int32_t value;
@@ -133,6 +135,9 @@ TEST_F(ProfileFileOnDisk, ReadsWholeNumbers)
         { "big", -99 },
         { "small", -99 },
         { "zeros", 12 },
+        { "quoted", 12 },
+        { "quotedTab", -4 },
+        { "quotedBlank", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProfileFile(path).GetInt("N", c.key, -99), c.value) << c.key;
@@ -597,6 +602,48 @@ TEST_F(ProfileFileOnDisk, ReadOnlyMountsAndMountedFiles)
     EXPECT_EQ(test::TempFolder::Read(source), "[A]\nk=3\n") << "the mounted file was written in place";
     EXPECT_EQ(test::TempFolder::Read(mounted), "");
     EXPECT_EQ(names(folder.Path()), (std::vector<std::string> { "frozen", "mounted.ini", "source.ini" }));
+}
+
+// On a disk without a free page a file cannot be copied afresh; a write that
+// does not make it longer (a deleted key, a shorter value) goes in place, one
+// that does fails with the file as it was.
+TEST_F(ProfileFileOnDisk, AFullDiskTakesWritesThatDoNotGrowTheFile)
+{
+    const fs::path disk = folder.Path() / "disk";
+    fs::create_directory(disk);
+    const std::string file = (disk / "PropMain.ini").string();
+    const std::string text = "[Properties]\nRun=3\nScript1=x.txt\n";
+
+    const std::string result = inMountNamespace([&] {
+        if (::mount("scrivala-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return std::string("S") + std::strerror(errno);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || filler < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            return std::string("Fsetting up the disk: ") + std::strerror(errno);
+        ::close(fd);
+        const std::string page(4096, 'f');
+        while (::write(filler, page.data(), page.size()) > 0) {
+        }
+        ::close(filler);
+        const ProfileFile profile(file);
+        std::string seen;
+        seen += profile.WriteString("Properties", "Script1", "a much longer name.txt") ? "1" : "0";
+        seen += profile.WriteString("Properties", "Script1", std::nullopt) ? "1" : "0";
+        seen += profile.WriteString("Properties", "Run", "4") ? "1" : "0";
+        std::string after;
+        ReadRegularFile(file, after);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(disk))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+            seen += " " + name;
+        return seen + "|" + after;
+    });
+    if (result.starts_with("S"))
+        GTEST_SKIP() << "no mount namespace here: " << result.substr(1);
+    EXPECT_EQ(result, "011 PropMain.ini filler|[Properties]\nRun=4\n");
 }
 
 } // namespace

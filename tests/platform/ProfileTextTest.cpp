@@ -60,6 +60,39 @@ TEST(ProfileText, ReadsValuesTheWayHandWrittenFilesHoldThem)
     EXPECT_TRUE(text.KeyNames("Missing").empty());
 }
 
+// A value is read without a pair of quotes that encloses it, so a value that
+// needs its blanks, or quotes of its own, is written between quotes.
+TEST(ProfileText, QuotesKeepBlanksAndQuotesAtTheEndsOfAValue)
+{
+    const struct {
+        const char* value;
+        const char* written; // the value as its line holds it
+    } cases[] = {
+        { "plain", "plain" },
+        { "", "" },
+        { " a.txt ", "\" a.txt \"" },
+        { "\tb.txt\t", "\"\tb.txt\t\"" },
+        { "1 2 ", "\"1 2 \"" },
+        { " ", "\" \"" },
+        { "in side", "in side" },
+        { "\"quoted\"", "\"\"quoted\"\"" },
+        { "\"", "\"" },
+        { "\"open", "\"open" },
+        { "close\"", "close\"" },
+        { "\"\"", "\"\"\"\"" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProfileText::Quoted(c.value), c.written) << c.value;
+        ProfileText text;
+        ASSERT_TRUE(text.SetValue("S", "k", ProfileText::Quoted(c.value)));
+        EXPECT_EQ(text.Text(), std::string("[S]\r\nk=") + c.written + "\r\n");
+        EXPECT_EQ(ProfileText(text.Text()).Value("S", "k"), c.value) << c.value;
+    }
+    // Blanks outside the quotes go as ever; those inside stay.
+    EXPECT_EQ(ProfileText("[S]\nk=  \" x \"  \n").Value("S", "k"), " x ");
+    EXPECT_EQ(ProfileText("[S]\nk=\"a\" \"b\"\n").Value("S", "k"), "a\" \"b");
+}
+
 TEST(ProfileText, AcceptsEveryLineEnd)
 {
     for (const char* content : { "[A]\r\nk=1\r\n", "[A]\nk=1\n", "[A]\rk=1\r", "[A]\r\nk=1", "[A]\n\r\nk=1\r" }) {

@@ -146,6 +146,27 @@ TEST(PlovikProperties, TypingIntoAValueBoxWritesTheRowAtEveryKey)
     EXPECT_EQ(host.Key("Proxy Dist"), "25");
 }
 
+// The file's reader cuts the blanks around a value; the grid writes a value
+// with blanks or tabs at its ends, whether loaded or typed,
+// between quotes that the reader takes off again.
+TEST(PlovikProperties, BlanksAtTheEndsOfAValueReachTheExchangeFile)
+{
+    GridHost host;
+    host.Fill({{"Script1", " a.txt "}, {"Command Line", "1 2\t"}, {"Run", "3"}});
+    EXPECT_EQ(host.Key("Script1"), " a.txt ");
+    EXPECT_EQ(host.Key("Command Line"), "1 2\t");
+    EXPECT_NE(test::TempFolder::Read(host.ini).find("Script1=\" a.txt \"\r\n"), std::string::npos);
+    EXPECT_NE(test::TempFolder::Read(host.ini).find("Run=3\r\n"), std::string::npos);
+
+    QLineEdit* run = host.ValueBox(2);
+    QTest::keyClick(run, Qt::Key_End);
+    QTest::keyClick(run, Qt::Key_Space);
+    EXPECT_EQ(host.Key("Run"), "3 ");
+    QTest::keyClick(run, Qt::Key_Home);
+    QTest::keyClick(run, Qt::Key_Space);
+    EXPECT_EQ(host.Key("Run"), " 3 ");
+}
+
 TEST(PlovikProperties, NameBoxIsTheKeyAndAnEmptyNameWritesNothing)
 {
     GridHost host;

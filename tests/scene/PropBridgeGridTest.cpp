@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ResetEditorState();
-        gAppPath = host.folder.Path().string();
+        gPropMainFile = host.folder.File("PropMain.ini");
     }
     void TearDown() override { ResetEditorState(); }
 

@@ -3,6 +3,7 @@
 #include "platform/AutomationObject.h"
 #include "platform/DispInvoke.h"
 #include "platform/PlovikPropertiesTypeLib.h"
+#include "platform/ProfileText.h"
 #include "scene/VelkObject.h"
 #include "shell/EditorState.h"
 #include "tests/support/TempFolder.h"
@@ -69,7 +70,7 @@ protected:
     void SetUp() override
     {
         ResetEditorState();
-        gAppPath = folder.Path().string();
+        gPropMainFile = folder.File("PropMain.ini");
     }
     void TearDown() override { ResetEditorState(); }
 
@@ -88,12 +89,29 @@ protected:
         return labels;
     }
 
-    // The exchange file as the grid leaves it, with the given "Properties" lines.
-    void Exchange(const std::string& properties, int16_t index = 1) const
+    // The exchange file holding exactly the given "Properties" lines.
+    void ExchangeExactly(const std::string& properties, int16_t index = 1) const
     {
         folder.Write("PropMain.ini",
             "[FileData]\r\nClassType=CreateObject\r\nClassIndex=" + std::to_string(index) + "\r\n[Properties]\r\n"
                 + properties);
+    }
+
+    // The exchange file as the grid leaves it once it has shown object `index`
+    // (every row with a value the file can hold) and the user has typed the given
+    // "Properties" lines over it.
+    void Exchange(const std::string& properties, int16_t index = 1) const
+    {
+        ProfileText file;
+        file.SetValue("FileData", "ClassType", "CreateObject");
+        file.SetValue("FileData", "ClassIndex", std::to_string(index));
+        for (const PropRow& row : CreateObjectRows(gObjects(index)))
+            if (!row.Value.empty())
+                file.SetValue("Properties", row.Label, ProfileText::Quoted(row.Value));
+        const ProfileText typed("[Properties]\r\n" + properties);
+        for (const std::string& key : typed.KeyNames("Properties"))
+            file.SetValue("Properties", key, *typed.Value("Properties", key));
+        folder.Write("PropMain.ini", file.Text());
     }
 
     test::TempFolder folder;
@@ -310,24 +328,52 @@ TEST_F(PropBridge, NumberRowsTakeTheLeadingNumberOfTheirText)
     }
 }
 
-TEST_F(PropBridge, AnEmptiedValueIsZeroWhileAMissingKeyIsTheDefault)
+// A key the file lacks was never recorded by the grid: the object keeps its
+// value, and the row is named when the grid showed it with a value.
+TEST_F(PropBridge, AnEmptiedValueIsZeroWhileAMissingKeyKeepsTheValue)
 {
     VelkObject& bot = Slot(1, "WheeledShooter");
     bot.Range(12);
     bot.CameraView(3);
-    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\nRange=\r\nCamera View=-1\r\n");
-    ApplyCreateObjectProps(1);
+    Exchange("Range=\r\nCamera View=-1\r\n");
+    EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty());
     EXPECT_EQ(bot.Range(), 0);
     EXPECT_EQ(bot.CameraView(), -1);
 
     bot.Range(12);
     bot.Clip(0);
     bot.Shield(0.5);
-    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\n");
-    ApplyCreateObjectProps(1);
-    EXPECT_EQ(bot.Range(), 30);
-    EXPECT_EQ(bot.Clip(), 1);
-    EXPECT_EQ(bot.Shield(), 1);
+    bot.Scripts(1, "go.txt");
+    ExchangeExactly("Type=WheeledShooter\r\nPosition=0;0\r\n");
+    EXPECT_THAT(ApplyCreateObjectProps(1),
+        ElementsAre("Direction", "Script1", "Run", "Power", "Trainer", "Cliping", "Selectable", "Range", "Start Shield",
+            "Magnify Damage", "Proxy Activate", "Proxy Dist", "Camera View", "Camera Lock", "Reset"))
+        << "rows shown empty (Script2 to Script10, Command Line) have no key to miss";
+    EXPECT_EQ(bot.Range(), 12);
+    EXPECT_EQ(bot.Clip(), 0);
+    EXPECT_EQ(bot.Shield(), 0.5);
+    EXPECT_EQ(bot.Scripts(1), "go.txt");
+    EXPECT_EQ(bot.CameraView(), -1);
+}
+
+// Blanks and tabs at the ends of a value go through the file between quotes.
+TEST_F(PropBridge, BlanksAtTheEndsOfAValueSurvive)
+{
+    VelkObject& bot = Slot(1, "WheeledShooter");
+    bot.Scripts(1, " a.txt ");
+    bot.Scripts(2, "\tb.txt\t");
+    bot.Scripts(3, "\"c.txt\"");
+    bot.cmdLine("1 2 ");
+    Exchange("");
+    const std::vector<PropRow> before = CreateObjectRows(bot);
+
+    EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty());
+
+    EXPECT_EQ(bot.Scripts(1), " a.txt ");
+    EXPECT_EQ(bot.Scripts(2), "\tb.txt\t");
+    EXPECT_EQ(bot.Scripts(3), "\"c.txt\"");
+    EXPECT_EQ(bot.cmdLine(), "1 2 ");
+    EXPECT_EQ(CreateObjectRows(bot), before);
 }
 
 TEST_F(PropBridge, ValuesBeyondTheirKeysLimitsLeaveThePropertyAsItWas)
@@ -392,12 +438,12 @@ TEST_F(PropBridge, ProfileIntegersBeyondTheirRangeAreRefusedWhateverTheirDefault
     EXPECT_EQ(bot.Reset(), 4);
 
     prepare();
-    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\nDirection=\r\nCliping=1\r\nSelectable=\r\nCamera View=-1\r\n"
-             "Camera Lock=0\r\nRun=\r\n");
+    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\nDirection=\r\nTrainer=0\r\nCliping=1\r\nSelectable=\r\n"
+             "Camera View=-1\r\nCamera Lock=0\r\nRun=\r\nReset=\r\n");
 
     EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty());
     EXPECT_EQ(bot.Direction(), 0);
-    EXPECT_EQ(bot.Trainer(), 0) << "a missing key gives its default";
+    EXPECT_EQ(bot.Trainer(), 0);
     EXPECT_EQ(bot.Clip(), 1);
     EXPECT_EQ(bot.Selectable(), 1) << "an empty value gives the default";
     EXPECT_EQ(bot.CameraView(), -1);
@@ -407,8 +453,7 @@ TEST_F(PropBridge, ProfileIntegersBeyondTheirRangeAreRefusedWhateverTheirDefault
 }
 
 // The grid shows every row but cannot record a value holding a line break: such
-// a row without a key keeps the object's value and is named, while a key missing
-// for any other reason still gives its default.
+// a row without a key keeps the object's value and is named.
 TEST_F(PropBridge, AShownRowTheFileCouldNotHoldKeepsItsValue)
 {
     VelkObject& bot = Slot(1, "WheeledShooter");
@@ -417,21 +462,21 @@ TEST_F(PropBridge, AShownRowTheFileCouldNotHoldKeepsItsValue)
     bot.Scripts(3, "three.txt");
     bot.Scripts(4, "four\r\n.txt");
     bot.cmdLine("1\n2");
-    Exchange("Type=WheeledShooter\r\nPosition=0;0\r\nCommand Line=5\r\nScript4=four.txt\r\n");
+    Exchange("Command Line=5\r\nScript4=four.txt\r\n");
 
     EXPECT_THAT(ApplyCreateObjectProps(1), ElementsAre("Script1", "Script2"));
     EXPECT_EQ(bot.Scripts(1), "one\ntwo.txt");
     EXPECT_EQ(bot.Scripts(2), "a\rb.txt");
-    EXPECT_EQ(bot.Scripts(3), "");
+    EXPECT_EQ(bot.Scripts(3), "three.txt");
     EXPECT_EQ(bot.Scripts(4), "four.txt") << "a value typed over it is taken";
     EXPECT_EQ(bot.cmdLine(), "5");
 
-    // A row shown empty has no key either, and takes its default.
+    // A row shown empty has no key either, and keeps its value without a word.
     VelkObject& firework = Slot(2, "Firework");
     firework.Pyro("");
-    Exchange("Type=Firework\r\nPosition=0;0\r\n", 2);
+    Exchange("", 2);
     EXPECT_THAT(ApplyCreateObjectProps(2), IsEmpty());
-    EXPECT_EQ(firework.Pyro(), "WIN");
+    EXPECT_EQ(firework.Pyro(), "");
 
     VelkObject& odd = Slot(3, "Mine\nX");
     odd.PosX(4);
@@ -463,25 +508,30 @@ TEST_F(PropBridge, OptionsTheGridDidNotShowKeepTheirValues)
     EXPECT_EQ(portico.Direction(), 90);
 }
 
-TEST_F(PropBridge, AMissingTypeOrPositionTakesNeitherAway)
+TEST_F(PropBridge, AMissingKeyTakesNothingAwayAndIsNamed)
 {
     VelkObject& station = Slot(1, "PowerStation");
     station.PosX(-120);
     station.PosY(33.5);
-    Exchange("Power=40\r\n");
+    station.Direction(90);
+    station.ProxyDistance(35);
+    ExchangeExactly("Power=40\r\n");
 
-    EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty());
+    EXPECT_THAT(
+        ApplyCreateObjectProps(1), ElementsAre("Type", "Position", "Direction", "Proxy Activate", "Proxy Dist"));
 
     EXPECT_EQ(station.TypeName(), "PowerStation");
     EXPECT_EQ(station.TypeNum(), 6);
     EXPECT_EQ(station.Radi(), 4.75f);
     EXPECT_EQ(station.PosX(), -120);
     EXPECT_EQ(station.PosY(), 33.5);
+    EXPECT_EQ(station.Direction(), 90);
+    EXPECT_EQ(station.ProxyDistance(), 35);
     EXPECT_EQ(station.BatPower(), 40);
 
     // What the grid shows is applied, an emptied type included.
     Exchange("Type=\r\nPosition=1;2\r\n");
-    ApplyCreateObjectProps(1);
+    EXPECT_THAT(ApplyCreateObjectProps(1), IsEmpty());
     EXPECT_EQ(station.TypeNum(), 0);
     EXPECT_EQ(station.PosX(), 1);
 }
@@ -501,7 +551,7 @@ TEST_F(PropBridge, TheRowsShownFollowTheTypeBeforeItChanges)
 
 TEST_F(PropBridge, ApplyToASlotThatDoesNotExistChangesNothing)
 {
-    Exchange("Type=Mine\r\nPosition=1;2\r\n");
+    ExchangeExactly("Type=Mine\r\nPosition=1;2\r\n");
     EXPECT_THAT(ApplyCreateObjectProps(501), IsEmpty());
     EXPECT_THAT(ApplyCreateObjectProps(-1), IsEmpty());
     EXPECT_FALSE(gObjects.Holds(1));

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,13 @@ protected:
             gObjects(gObjCount).TypeNum(type);
             gObjects(gObjCount).PosX(10.0 * gObjCount);
         }
+    }
+
+    // Puts the bytes into this editor's exchange file, behind the grid's back.
+    static void WriteExchange(const std::string& bytes)
+    {
+        ASSERT_FALSE(PropMainFile().empty());
+        std::ofstream(PropMainFile(), std::ios::binary | std::ios::trunc) << bytes;
     }
 
     std::string Settings() const { return test::TempFolder::Read(program.File("AppInfo.ini")); }
@@ -398,12 +406,14 @@ TEST_F(MainCommands, BackspaceOnTheMapDeletesTheObjectTheGridShows)
     EXPECT_EQ(gObjects(1).TypeName(), "UraniumOre");
 }
 
-// As when the exchange file is left from an earlier run.
-TEST_F(MainCommands, DeleteObjectWithAnIndexOutsideTheSceneChangesNothing)
+// What the exchange file says does not make the grid show an object: only the
+// editor showing one does.
+TEST_F(MainCommands, DeleteObjectWithoutAnObjectShownChangesNothingWhateverTheExchangeFileNames)
 {
     MakeScene({ 31, 32, 33 });
-    for (const char* index : { "4", "500", "0", "-2" }) {
-        program.Write("PropMain.ini", std::string("[FileData]\r\nClassType=CreateObject\r\nClassIndex=") + index + "\r\n");
+    for (const char* index : { "1", "3", "4", "500", "0", "-2" }) {
+        WriteExchange(
+            std::string("[FileData]\r\nClassType=CreateObject\r\nClassIndex=") + index + "\r\n");
 
         MainWindow().cmdKillObj_Click();
 
@@ -456,7 +466,7 @@ TEST_F(MainCommands, ByteOrderMarksInAValueReachTheGridAndTheScriptUnchanged)
     const std::string built = gObjects(1).BuildLine();
 
     ShowInGrid(1);
-    const ProfileText exchange(test::TempFolder::Read(program.File("PropMain.ini")));
+    const ProfileText exchange(test::TempFolder::Read(PropMainFile()));
     EXPECT_EQ(exchange.Value("Properties", "Script1"), script1);
     EXPECT_EQ(exchange.Value("Properties", "Script2"), script2);
     EXPECT_EQ(GridValueBox(16)->text(), QStringView(u"\uFEFFbom.txt").toString());
@@ -521,7 +531,7 @@ TEST_F(MainCommands, SceneTextKeepsItsBytesThroughTheGridTheOutputWindowAndTheCl
         const std::string line = gObjects(i).BuildLine();
 
         ShowInGrid(i);
-        const ProfileText exchange(test::TempFolder::Read(program.File("PropMain.ini")));
+        const ProfileText exchange(test::TempFolder::Read(PropMainFile()));
         EXPECT_EQ(exchange.Value("Properties", "Script1"), e.script1);
         EXPECT_EQ(exchange.Value("Properties", "Command Line"), e.cmdLine);
         EXPECT_EQ(QtToText8(GridValueBox(16)->text()), e.script1);
@@ -743,11 +753,13 @@ TEST_F(MainCommands, UpdateObjectKeepsTheValuesTheGridCouldNotRecordAndNamesThem
 TEST_F(MainCommands, UpdateObjectWithoutAnObjectInTheGridDoesNothing)
 {
     MakeScene({ 60 });
-    program.Write("PropMain.ini", "[FileData]\r\nClassType=Other\r\nClassIndex=1\r\n[Properties]\r\nPosition=5;5\r\n");
+    WriteExchange(
+        "[FileData]\r\nClassType=CreateObject\r\nClassIndex=1\r\n[Properties]\r\nPosition=5;5\r\n");
 
     MainWindow().cmdUpdate_Click();
 
     EXPECT_EQ(gObjects(1).PosX(), 10.0);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(MainCommands, RenderGridDrawsTheDotsOverTheMapAsItIs)

@@ -52,30 +52,77 @@ protected:
     test::TempFolder folder;
 };
 
-TEST_F(SceneCommands, TheGridShowsAnObjectOnlyWhenItsExchangeFileSaysCreateObject)
+// The grid shows an object only once the editor has shown one in it; the
+// exchange file names the object only as the grid recorded it.
+TEST_F(SceneCommands, TheGridShowsTheObjectTheEditorShowedWhenItsExchangeFileSaysSo)
 {
+    gPropMainFile = folder.File("PropMain.ini");
+    folder.Write("PropMain.ini", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=7\r\n");
+    EXPECT_EQ(GridObjectIndex(), std::nullopt) << "the editor has shown nothing";
+    gShownObject = 7;
+    EXPECT_EQ(GridObjectIndex(), 7);
+
     const struct {
         const char* name;
         const char* file; // nullptr: no exchange file at all
-        std::optional<int16_t> index;
+        bool shows;
     } cases[] = {
-        { "no file", nullptr, std::nullopt },
-        { "emptied grid", "[Properties]\r\n", std::nullopt },
-        { "scene object", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=7\r\n", 7 },
-        { "kind in lower case", "[FileData]\r\nClassType=createobject\r\nClassIndex=7\r\n", std::nullopt },
-        { "other kind", "[FileData]\r\nClassType=Trigger\r\nClassIndex=7\r\n", std::nullopt },
+        { "no file", nullptr, false },
+        { "emptied grid", "[Properties]\r\n", false },
+        { "scene object", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=7\r\n", true },
+        { "kind in lower case", "[FileData]\r\nClassType=createobject\r\nClassIndex=7\r\n", false },
+        { "other kind", "[FileData]\r\nClassType=Trigger\r\nClassIndex=7\r\n", false },
         { "kind longer than the buffer", "[FileData]\r\nClassType=CreateObjectCreateObject\r\nClassIndex=7\r\n",
-            std::nullopt },
-        { "no index", "[FileData]\r\nClassType=CreateObject\r\n", 0 },
-        { "index beyond 16 bits", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=70000\r\n", 0 },
-        { "index after Reset Objects", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=500\r\n", 500 },
+            false },
+        { "no index", "[FileData]\r\nClassType=CreateObject\r\n", false },
+        { "another object", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=8\r\n", false },
+        { "the index in another form", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=07\r\n", false },
     };
     for (const auto& c : cases) {
         std::filesystem::remove(folder.File("PropMain.ini"));
         if (c.file)
             folder.Write("PropMain.ini", c.file);
-        EXPECT_EQ(GridObjectIndex(), c.index) << c.name;
+        EXPECT_EQ(ExchangeFileShows(7), c.shows) << c.name;
     }
+}
+
+// Each editor makes a fresh private file of its own and removes it at the end;
+// a folder that takes no file passes the turn to the next.
+TEST_F(SceneCommands, EachEditorMakesAPrivateExchangeFileOfItsOwn)
+{
+    test::TempFolder runtime;
+    const std::string missing = folder.File("no-such-folder");
+    // An old exchange file in the program folder plays no part.
+    folder.Write("PropMain.ini", "[FileData]\r\nClassType=CreateObject\r\nClassIndex=1\r\n");
+
+    EXPECT_EQ(OpenPropMainFile({ "", missing, runtime.Path().string() }), "");
+    const std::string first = gPropMainFile;
+    ASSERT_EQ(std::filesystem::path(first).parent_path(), runtime.Path());
+    EXPECT_TRUE(std::filesystem::path(first).filename().string().starts_with("Scrivala-PropMain-"));
+    EXPECT_EQ(std::filesystem::file_size(first), 0u);
+    const auto status = std::filesystem::symlink_status(first);
+    EXPECT_EQ(status.type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(status.permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A second editor, started while the first runs, gets another file.
+    const std::string kept = gPropMainFile;
+    gPropMainFile.clear();
+    EXPECT_EQ(OpenPropMainFile({ runtime.Path().string() }), "");
+    EXPECT_NE(gPropMainFile, kept);
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    ClosePropMainFile();
+    EXPECT_EQ(gPropMainFile, "");
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "closing one editor's file leaves the other's";
+    gPropMainFile = kept;
+    ClosePropMainFile();
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_TRUE(std::filesystem::is_empty(runtime.Path()));
+
+    const std::string problem = OpenPropMainFile({ missing });
+    EXPECT_EQ(problem, missing + ": No such file or directory");
+    EXPECT_EQ(gPropMainFile, "");
+    EXPECT_EQ(test::TempFolder::Read(folder.File("PropMain.ini")),
+        "[FileData]\r\nClassType=CreateObject\r\nClassIndex=1\r\n");
 }
 
 TEST_F(SceneCommands, DeletingMovesTheLaterObjectsDownAndFreesTheLastSlot)

@@ -1,7 +1,8 @@
 #pragma once
 
-// A fixture for tests of the editor's windows: the program folder and the current
-// folder are fresh temporary folders, the end of the program is recorded instead
+// A fixture for tests of the editor's windows: the program folder, the current
+// folder and the user's runtime folder (where the editor keeps its exchange file
+// with the grid) are fresh temporary folders, the end of the program is recorded instead
 // of carried out, dialogs are scripted, the built property grid library is
 // registered so that the main window finds its grid, and every window and
 // global goes when the test ends.
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -50,6 +52,9 @@ protected:
     void SetUp() override
     {
         previousFolder_ = QDir::currentPath();
+        if (const char* previous = std::getenv("XDG_RUNTIME_DIR"))
+            previousRuntime_ = previous;
+        ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
         QDir::setCurrent(QString::fromStdString(current.Path().string()));
         SetProgramFolder(program.Path().string());
         SetEndProgramHandler([this] { ++endRequests; });
@@ -64,6 +69,10 @@ protected:
         SetEndProgramHandler({});
         SetProgramFolder(std::nullopt);
         QDir::setCurrent(previousFolder_);
+        if (previousRuntime_)
+            ::setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     // The grid library lies in the build's program folder, not beside the test;
@@ -83,11 +92,14 @@ protected:
 
     TempFolder program;
     TempFolder current;
+    // Private to the user, as a runtime folder must be.
+    TempFolder runtime;
     ScriptedDialogs dialogs;
     int endRequests = 0;
 
 private:
     QString previousFolder_;
+    std::optional<std::string> previousRuntime_;
 };
 
 } // namespace scrivala::test
