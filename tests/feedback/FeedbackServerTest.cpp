@@ -29,6 +29,11 @@ using test::notSplit;
 using test::possiblyCut;
 using test::whole;
 
+// A connection time shorter than a wait for memory, and connections of one address
+// read two at once.
+const QStringList kThreeSecondsWithTwoRead{QStringLiteral("--connection-timeout"), QStringLiteral("3"),
+                                           QStringLiteral("--max-connections"), QStringLiteral("2"),
+                                           QStringLiteral("--max-connections-per-address"), QStringLiteral("1")};
 // The clients pause as long as the editor does.
 constexpr auto kClientPause = 500ms;
 // Long enough for the clients' pauses, short enough for a quick test.
@@ -109,20 +114,44 @@ protected:
         return true;
     }
 
-    // Sends requests of 40 KB until the server lets no more clients in; returns
-    // the names of those sent.
-    std::vector<std::string> sendUntilNoMoreAreLetIn()
+    // Sends requests of 40 KB from `from` until the server lets no more clients in;
+    // returns the names of those sent.
+    std::vector<std::string> sendUntilNoMoreAreLetIn(const QString& from = {})
     {
         std::vector<std::string> sent;
         for (std::size_t i = 0; i < 8 && !server_.Log().contains(QStringLiteral("letting no more clients in")); ++i) {
             Submission request = plain(CrowdName(i));
             request.text = std::string(40'000, 'x');
             sent.push_back(request.name);
-            ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(request, 1))}});
+            ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(request, 1))}}, true, from);
             EXPECT_TRUE(waitUntilDone({&editor}));
         }
         EXPECT_TRUE(server_.WaitForLog(QStringLiteral("letting no more clients in"))) << server_.Log().toStdString();
         return sent;
+    }
+
+    // On a disk that takes nothing, with a connection time of 3 s and two connections
+    // of 127.0.0.1 read at once: a small whole request of that address waits its
+    // turn while others fill the memory for requests, then waits for memory with its
+    // client closed, until its connection time has passed. Returns the names of
+    // every request that arrived, the small one's last.
+    std::vector<std::string> keepASmallRequestWaitingPastItsConnectionTime()
+    {
+        std::vector<ScriptedClient*> holders{&client({}, false), &client({}, false)};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return holders[0]->Connected() && holders[1]->Connected(); }, 5000));
+        QTest::qWait(200);
+        const std::string small = messagesFrom(plain("small and whole"), 1);
+        ScriptedClient& waiting = client({{0ms, QByteArray::fromStdString(small)}}, false);
+        EXPECT_TRUE(server_.WaitForLog(QStringLiteral("wait their turn"))) << server_.Log().toStdString();
+
+        std::vector<std::string> arrived = sendUntilNoMoreAreLetIn(QStringLiteral("127.0.0.2"));
+        waiting.Close();
+        arrived.push_back("small and whole");
+        // Three seconds since it connected, with room for nobody.
+        QTest::qWait(3500);
+        for (ScriptedClient* holder : holders)
+            holder->Close();
+        return arrived;
     }
 
     ScriptedClient& sender(const Submission& request, const QString& from = {})
@@ -899,6 +928,36 @@ TEST_F(FeedbackServerTest, CountsTheRequestsItCouldNotStoreWhenToldToEnd)
     EXPECT_EQ(server_.Stop(), 3);
     EXPECT_GE(server_.Log().count(QStringLiteral("could not be stored: the database takes nothing and memory is full")),
               1);
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("%1 request(s) that arrived could not be stored").arg(arrived)))
+        << server_.Log().toStdString();
+}
+
+// A request whose client closed while it waited for its turn and then for memory is
+// not the client's to time: once the disk has room it is stored whole.
+TEST_F(FeedbackServerTest, StoresASmallRequestThatWaitedForMemoryLongerThanItsConnectionTime)
+{
+    if (!startOnFullDisk(kThreeSecondsWithTwoRead))
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    std::vector<std::string> arrived = keepASmallRequestWaitingPastItsConnectionTime();
+    EXPECT_TRUE(StoredRequests(server_.Database()).empty());
+
+    ASSERT_EQ(std::remove(server_.OnDisk("filler").c_str()), 0);
+    ASSERT_TRUE(server_.WaitForStored(arrived.size(), 20s)) << server_.Log().toStdString();
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(storedNames(server_.StoredRows()), arrived);
+    EXPECT_EQ(storedByName()["small and whole"], whole(plain("small and whole")));
+}
+
+// Told to end before the disk has room, the server counts that request among the
+// lost with the others it kept: none of them went away unnoticed.
+TEST_F(FeedbackServerTest, CountsASmallRequestThatWaitedForMemoryAmongTheLostWhenToldToEnd)
+{
+    expectRunning_ = false;
+    if (!startOnFullDisk(kThreeSecondsWithTwoRead + QStringList{QStringLiteral("--shutdown-grace"), QStringLiteral("1")}))
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    const std::size_t arrived = keepASmallRequestWaitingPastItsConnectionTime().size();
+
+    EXPECT_EQ(server_.Stop(), 3);
     EXPECT_TRUE(server_.Log().contains(QStringLiteral("%1 request(s) that arrived could not be stored").arg(arrived)))
         << server_.Log().toStdString();
 }
