@@ -193,7 +193,8 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
             if (idleTimer_.isActive())
                 idleTimer_.start();
             const ReadTiming timing =
-                drained_ && !watch_.HeldUpSince(drainedAt_) ? ReadTiming::Prompt : ReadTiming::Late;
+                drained_ && watch_.PausedSince(drainedAt_, drainedTime_, settings_.pause) ? ReadTiming::Prompt
+                                                                                          : ReadTiming::Late;
             drained_ = false;
             if (!split(std::string_view(buffer.data(), static_cast<std::size_t>(got)), timing)) {
                 drop(QString::fromLatin1(SplitErrorText(splitter_.Error())));
@@ -208,6 +209,7 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             drained_ = readable_.isEnabled();
             drainedAt_ = watch_.Mark();
+            drainedTime_ = watch_.Now();
             return ReadStop::Empty;
         } else if (errno != EINTR) {
             closed(true, QString::fromLocal8Bit(std::strerror(errno)));
@@ -230,7 +232,9 @@ void FeedbackConnection::NoteArrival()
         arrivals_.push_back({0, now, ReadTiming::Late});
     else if (now - arrivals_.back().last >= settings_.pause && arrivals_.size() < kMostArrivals)
         arrivals_.push_back(
-            {arrived_, now, watch_.HeldUpSince(arrivalAt_) ? ReadTiming::Late : ReadTiming::Prompt});
+            {arrived_, now,
+             watch_.PausedSince(arrivalAt_, arrivals_.back().last, settings_.pause) ? ReadTiming::Prompt
+                                                                                    : ReadTiming::Late});
     else
         arrivals_.back().last = now;
     arrived_ = static_cast<std::size_t>(pending);

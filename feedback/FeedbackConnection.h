@@ -142,10 +142,11 @@ private:
     std::size_t bytesRead_ = 0;
     // What is left of the connection time while the connection is not read.
     std::chrono::milliseconds lifeLeft_;
-    // The last read emptied the socket, at the watch's mark, and the connection
-    // has been watched since.
+    // The last read emptied the socket, at the watch's mark and time, and the
+    // connection has been watched since.
     bool drained_ = false;
     uint64_t drainedAt_ = 0;
+    std::chrono::milliseconds drainedTime_{0};
     std::vector<Arrival> arrivals_;
     std::size_t arrived_ = 0; // bytes the socket held at the last arrival noted
     uint64_t arrivalAt_ = 0;

@@ -1132,8 +1132,9 @@ INSTANTIATE_TEST_SUITE_P(Crowds, DigitCrowdTest,
                                  + std::to_string(crowd.param.addresses);
                          });
 
-// Stopped in the pause before the text, the server reads it late: a row whose fields
-// are not certain by their content stays not split.
+// Stopped before the e-mail address came until after the text came, the server
+// reads both late, in one piece: a row whose fields are not certain by their content
+// stays not split.
 TEST_F(FeedbackServerTest, KeepsARequestItReadLateNotSplitWhereItsFieldsAreUnsure)
 {
     start();
@@ -1142,13 +1143,43 @@ TEST_F(FeedbackServerTest, KeepsARequestItReadLateNotSplitWhereItsFieldsAreUnsur
     steps.back().delay = 1500ms;
     ScriptedClient& editor = client(steps);
     // Message 4 comes at 1.5 s, the text at 3 s.
-    QTest::qWait(2200);
+    QTest::qWait(1200);
     ASSERT_TRUE(server_.Signal(SIGSTOP));
-    QTest::qWait(1500);
+    QTest::qWait(2500);
     ASSERT_TRUE(server_.Signal(SIGCONT));
     ASSERT_TRUE(waitUntilDone({&editor}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
     EXPECT_EQ(server_.StoredRows()[0], notSplit({"Bug", "QWERTZ", "Ann", "", ""}, "4u51@example.org5Hello"));
+}
+
+// The server is held up (stopped here) 0.3 s after the e-mail address came, and the
+// text comes meanwhile. It had watched the connection longer than the pause before
+// the hold-up began, so what came during it came after a pause of the client's: the
+// text begins there, though the address holds a 5. The same holds for a connection
+// that waits its turn, whose arrivals the server notes without reading them.
+TEST_F(FeedbackServerTest, SplitsAtAPauseItWatchedBeforeItWasHeldUp)
+{
+    start({QStringLiteral("--max-connections"), QStringLiteral("1"), QStringLiteral("--max-connections-per-address"),
+           QStringLiteral("1")});
+    for (const bool waitsItsTurn : {false, true}) {
+        ScriptedClient* holder = waitsItsTurn ? &client({}, false) : nullptr;
+        if (holder) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return holder->Connected(); }, 5000));
+            QTest::qWait(200);
+        }
+        const Submission request{"Bug", "QWERTZ", "Agent 47", "u51@example.org", waitsItsTurn ? "Waited" : "Read"};
+        ScriptedClient& editor = sender(request);
+        // Message 4 comes at 1.5 s, the text at 2 s.
+        QTest::qWait(1800);
+        ASSERT_TRUE(server_.Signal(SIGSTOP));
+        QTest::qWait(700);
+        ASSERT_TRUE(server_.Signal(SIGCONT));
+        ASSERT_TRUE(waitUntilDone({&editor}));
+        if (holder)
+            holder->Close();
+        ASSERT_TRUE(server_.WaitForStored(waitsItsTurn ? 2 : 1)) << server_.Log().toStdString();
+        EXPECT_EQ(server_.StoredRows().back(), whole(request)) << waitsItsTurn;
+    }
 }
 
 // The client merged message 4 with the beginning of the text itself, then paused
