@@ -221,15 +221,17 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
 
 void FeedbackConnection::NoteArrival()
 {
-    if (started_ || finished_)
+    if ((started_ && !paused_) || finished_)
         return;
     int pending = 0;
     if (::ioctl(descriptor_, FIONREAD, &pending) != 0 || pending <= 0
-        || static_cast<std::size_t>(pending) <= arrived_)
+        || bytesRead_ + static_cast<std::size_t>(pending) <= arrived_)
         return;
     const std::chrono::milliseconds now = watch_.Now();
+    // What the socket held when the connection stopped being read came at a moment
+    // nobody saw.
     if (arrivals_.empty())
-        arrivals_.push_back({0, now, ReadTiming::Late});
+        arrivals_.push_back({bytesRead_, now, ReadTiming::Late});
     else if (now - arrivals_.back().last >= settings_.pause && arrivals_.size() < kMostArrivals)
         arrivals_.push_back(
             {arrived_, now,
@@ -237,7 +239,7 @@ void FeedbackConnection::NoteArrival()
                                                                                     : ReadTiming::Late});
     else
         arrivals_.back().last = now;
-    arrived_ = static_cast<std::size_t>(pending);
+    arrived_ = bytesRead_ + static_cast<std::size_t>(pending);
     arrivalAt_ = watch_.Mark();
 }
 

@@ -76,9 +76,9 @@ public:
     std::size_t Held() const { return held_; }
     // Tries again to get room in the budget; true when reading goes on.
     bool Resume();
-    // Notes, while the connection waits unread, that data arrived: how much the
-    // socket holds now and when, so that the pauses between arrivals are read later
-    // as if the server had read each arrival at once.
+    // Notes, while the connection waits unread for its turn or for memory, that
+    // data arrived: how much the socket holds now and when, so that the pauses
+    // between arrivals are read later as if the server had read each arrival at once.
     void NoteArrival();
 
     // Reads what the client has sent by now, as far as the budget allows, and ends
@@ -148,7 +148,7 @@ private:
     uint64_t drainedAt_ = 0;
     std::chrono::milliseconds drainedTime_{0};
     std::vector<Arrival> arrivals_;
-    std::size_t arrived_ = 0; // bytes the socket held at the last arrival noted
+    std::size_t arrived_ = 0; // where in the stream what the socket held at the last arrival noted ends
     uint64_t arrivalAt_ = 0;
     std::size_t nextArrival_ = 0;
     bool started_ = false;

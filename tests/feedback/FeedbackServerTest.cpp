@@ -729,7 +729,8 @@ TEST_F(FeedbackServerTest, TimesAWaitingConnectionFromItsTurnAndReadsAllItHoldsT
 // The database is locked by another program for 6 s while twelve editors send
 // 80 KB each: the memory for requests holds one, the others wait for it with their
 // clients long closed. Their time limits do not run meanwhile: all are stored whole
-// once the store takes them.
+// once the store takes them, and split at the pauses that came while they waited,
+// though their names and addresses hold the digits of the messages after them.
 TEST_F(FeedbackServerTest, StoresWholeWhatWaitedForMemoryWhileTheDatabaseWasLocked)
 {
     start({QStringLiteral("--connection-timeout"), QStringLiteral("3"), QStringLiteral("--idle-timeout"),
@@ -739,9 +740,12 @@ TEST_F(FeedbackServerTest, StoresWholeWhatWaitedForMemoryWhileTheDatabaseWasLock
     ASSERT_TRUE(lock.Held());
     std::vector<ScriptedClient*> editors;
     std::vector<std::string> names;
+    const auto editorOf = [](std::size_t i) {
+        return Submission{"Bug", "QWERTZ", "Agent 45 " + CrowdName(i), "u51@example.org",
+                          std::string(80'000, static_cast<char>('a' + i))};
+    };
     for (std::size_t i = 0; i < 12; ++i) {
-        Submission request = plain(CrowdName(i));
-        request.text = std::string(80'000, static_cast<char>('a' + i));
+        const Submission request = editorOf(i);
         names.push_back(request.name);
         editors.push_back(&sender(request));
     }
@@ -755,13 +759,9 @@ TEST_F(FeedbackServerTest, StoresWholeWhatWaitedForMemoryWhileTheDatabaseWasLock
     std::sort(names.begin(), names.end());
     const std::vector<ReceivedRequest> rows = server_.StoredRows();
     EXPECT_EQ(storedNames(rows), names);
-    for (const ReceivedRequest& row : rows) {
-        Submission request = plain(row.fields.name);
-        request.text = std::string(80'000, static_cast<char>('a' + (std::find(names.begin(), names.end(),
-                                                                               row.fields.name)
-                                                                     - names.begin())));
-        EXPECT_EQ(row, whole(request));
-    }
+    std::map<std::string, ReceivedRequest> byName = storedByName();
+    for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(byName[editorOf(i).name], whole(editorOf(i))) << i;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
