@@ -210,6 +210,13 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
             drained_ = readable_.isEnabled();
             drainedAt_ = watch_.Mark();
             drainedTime_ = watch_.Now();
+            // Nothing came after the last arrival noted while the connection waited:
+            // it has been empty since then, and watched.
+            if (lastNoted_ && lastNoted_->end == bytesRead_) {
+                drainedAt_ = lastNoted_->mark;
+                drainedTime_ = lastNoted_->last;
+            }
+            lastNoted_.reset();
             return ReadStop::Empty;
         } else if (errno != EINTR) {
             closed(true, QString::fromLocal8Bit(std::strerror(errno)));
@@ -261,6 +268,7 @@ bool FeedbackConnection::split(std::string_view bytes, ReadTiming timing)
             ++nextArrival_;
     }
     if (!arrivals_.empty() && (nextArrival_ >= arrivals_.size() || at >= arrived_)) {
+        lastNoted_ = Noted{arrived_, arrivals_.back().last, arrivalAt_};
         arrivals_ = {};
         nextArrival_ = 0;
         arrived_ = 0;

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,14 @@ private:
     uint64_t drainedAt_ = 0;
     std::chrono::milliseconds drainedTime_{0};
     std::vector<Arrival> arrivals_;
+    // The last arrival noted, once what arrived up to it has been read: where it
+    // ended in the stream, and when.
+    struct Noted {
+        std::size_t end;
+        std::chrono::milliseconds last;
+        uint64_t mark;
+    };
+    std::optional<Noted> lastNoted_;
     std::size_t arrived_ = 0; // where in the stream what the socket held at the last arrival noted ends
     uint64_t arrivalAt_ = 0;
     std::size_t nextArrival_ = 0;

@@ -1156,29 +1156,46 @@ TEST_F(FeedbackServerTest, KeepsARequestItReadLateNotSplitWhereItsFieldsAreUnsur
 // text comes meanwhile. It had watched the connection longer than the pause before
 // the hold-up began, so what came during it came after a pause of the client's: the
 // text begins there, though the address holds a 5. The same holds for a connection
-// that waits its turn, whose arrivals the server notes without reading them.
+// that waits its turn, whose arrivals the server notes without reading them, and
+// for one whose turn comes just before the hold-up: it was empty since the address
+// came.
 TEST_F(FeedbackServerTest, SplitsAtAPauseItWatchedBeforeItWasHeldUp)
 {
     start({QStringLiteral("--max-connections"), QStringLiteral("1"), QStringLiteral("--max-connections-per-address"),
            QStringLiteral("1")});
-    for (const bool waitsItsTurn : {false, true}) {
-        ScriptedClient* holder = waitsItsTurn ? &client({}, false) : nullptr;
+    struct Case {
+        const char* text;
+        bool waitsItsTurn;
+        bool turnComesBeforeTheHoldUp;
+    };
+    const Case cases[] = {{"Read at once", false, false},
+                          {"Waited its turn", true, false},
+                          {"Read from 1.7 s", true, true}};
+    std::size_t stored = 0;
+    for (const Case& c : cases) {
+        ScriptedClient* holder = c.waitsItsTurn ? &client({}, false) : nullptr;
         if (holder) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return holder->Connected(); }, 5000));
             QTest::qWait(200);
         }
-        const Submission request{"Bug", "QWERTZ", "Agent 47", "u51@example.org", waitsItsTurn ? "Waited" : "Read"};
+        const Submission request{"Bug", "QWERTZ", "Agent 47", "u51@example.org", c.text};
         ScriptedClient& editor = sender(request);
         // Message 4 comes at 1.5 s, the text at 2 s.
-        QTest::qWait(1800);
+        if (c.turnComesBeforeTheHoldUp) {
+            QTest::qWait(1700);
+            holder->Close();
+            QTest::qWait(150);
+        } else {
+            QTest::qWait(1800);
+        }
         ASSERT_TRUE(server_.Signal(SIGSTOP));
         QTest::qWait(700);
         ASSERT_TRUE(server_.Signal(SIGCONT));
         ASSERT_TRUE(waitUntilDone({&editor}));
-        if (holder)
+        if (holder && !c.turnComesBeforeTheHoldUp)
             holder->Close();
-        ASSERT_TRUE(server_.WaitForStored(waitsItsTurn ? 2 : 1)) << server_.Log().toStdString();
-        EXPECT_EQ(server_.StoredRows().back(), whole(request)) << waitsItsTurn;
+        ASSERT_TRUE(server_.WaitForStored(++stored)) << server_.Log().toStdString();
+        EXPECT_EQ(server_.StoredRows().back(), whole(request)) << c.text;
     }
 }
 
