@@ -268,6 +268,11 @@ bool FeedbackConnection::split(std::string_view bytes, ReadTiming timing)
             ++nextArrival_;
     }
     if (!arrivals_.empty() && (nextArrival_ >= arrivals_.size() || at >= arrived_)) {
+        // What follows came after the last arrival noted, while the connection was
+        // watched: as after a read that emptied it.
+        if (at == arrived_ && !bytes.empty()
+            && watch_.PausedSince(arrivalAt_, arrivals_.back().last, settings_.pause))
+            timing = ReadTiming::Prompt;
         lastNoted_ = Noted{arrived_, arrivals_.back().last, arrivalAt_};
         arrivals_ = {};
         nextArrival_ = 0;

@@ -1077,6 +1077,8 @@ TEST_F(FeedbackServerTest, KeepsServingAfterAHangUpWhenStartedToIgnoreIt)
 struct DigitCrowd {
     std::size_t editors;
     int addresses;
+    // Connections read at once, one of each address's own; the server's default when 0.
+    int readAtOnce = 0;
 };
 
 Submission withDigits(std::size_t n)
@@ -1088,9 +1090,10 @@ Submission withDigits(std::size_t n)
 }
 
 // Sent as the editor sends, each request is split exactly, whatever digits its
-// fields hold: one editor after another, a crowd from many addresses, and a crowd
-// behind one address, read on the shared connections. The editor's crowds of 300
-// stand here for those of 1000 that bench/feedback sends.
+// fields hold: one editor after another, a crowd from many addresses, a crowd
+// behind one address, read on the shared connections, and a crowd of which two in
+// three wait their turn, which comes as the texts of the others arrive. The
+// editor's crowds of 300 stand here for those of 1000 that bench/feedback sends.
 TEST_F(FeedbackServerTest, SplitsEveryRequestAtThePausesItSawWhateverDigitsItsFieldsHold)
 {
     start();
@@ -1107,8 +1110,12 @@ class DigitCrowdTest : public FeedbackServerTest, public ::testing::WithParamInt
 
 TEST_P(DigitCrowdTest, SplitsEveryRequestOfACrowdAtItsPauses)
 {
-    start();
     const DigitCrowd crowd = GetParam();
+    if (crowd.readAtOnce > 0)
+        start({QStringLiteral("--max-connections"), QString::number(crowd.readAtOnce),
+               QStringLiteral("--max-connections-per-address"), QStringLiteral("1")});
+    else
+        start();
     std::vector<ScriptedClient*> editors;
     std::map<std::string, Submission> sent;
     for (std::size_t n = 0; n < crowd.editors; ++n) {
@@ -1126,10 +1133,13 @@ TEST_P(DigitCrowdTest, SplitsEveryRequestOfACrowdAtItsPauses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, DigitCrowdTest,
-                         ::testing::Values(DigitCrowd{300, 30}, DigitCrowd{300, 1}),
+                         ::testing::Values(DigitCrowd{300, 30}, DigitCrowd{300, 1}, DigitCrowd{300, 10, 100}),
                          [](const auto& crowd) {
                              return std::to_string(crowd.param.editors) + "From"
-                                 + std::to_string(crowd.param.addresses);
+                                 + std::to_string(crowd.param.addresses)
+                                 + (crowd.param.readAtOnce > 0
+                                        ? "Reading" + std::to_string(crowd.param.readAtOnce)
+                                        : std::string());
                          });
 
 // Stopped before the e-mail address came until after the text came, the server
