@@ -1,10 +1,10 @@
 #pragma once
 
-// Watches the connections that wait their turn, without reading them. It notes when
-// their data arrives, so that the pauses between the client's messages are known
-// when the connection is read later, and tells which have been closed or reset by
-// their clients: such a connection is read at once, since it holds a whole request
-// and takes the place of nobody who is still sending.
+// Watches the connections that wait their turn or for memory, without reading
+// them. It notes when their data arrives, so that the pauses between the client's
+// messages are known when the connection is read later, and tells which have been
+// closed or reset by their clients: one that waits its turn is then read at once,
+// since it holds a whole request and takes the place of nobody who is still sending.
 
 #include <QObject>
 #include <QSocketNotifier>

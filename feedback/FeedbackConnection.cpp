@@ -193,7 +193,8 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
             if (idleTimer_.isActive())
                 idleTimer_.start();
             const ReadTiming timing =
-                drained_ && !watch_.HeldUpSince(drainedAt_) ? ReadTiming::Prompt : ReadTiming::Late;
+                drained_ && watch_.PausedSince(drainedAt_, drainedTime_, settings_.pause) ? ReadTiming::Prompt
+                                                                                          : ReadTiming::Late;
             drained_ = false;
             if (!split(std::string_view(buffer.data(), static_cast<std::size_t>(got)), timing)) {
                 drop(QString::fromLatin1(SplitErrorText(splitter_.Error())));
@@ -208,6 +209,14 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             drained_ = readable_.isEnabled();
             drainedAt_ = watch_.Mark();
+            drainedTime_ = watch_.Now();
+            // Nothing came after the last arrival noted while the connection waited:
+            // it has been empty since then, and watched.
+            if (lastNoted_ && lastNoted_->end == bytesRead_) {
+                drainedAt_ = lastNoted_->mark;
+                drainedTime_ = lastNoted_->last;
+            }
+            lastNoted_.reset();
             return ReadStop::Empty;
         } else if (errno != EINTR) {
             closed(true, QString::fromLocal8Bit(std::strerror(errno)));
@@ -219,21 +228,25 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
 
 void FeedbackConnection::NoteArrival()
 {
-    if (started_ || finished_)
+    if ((started_ && !paused_) || finished_)
         return;
     int pending = 0;
     if (::ioctl(descriptor_, FIONREAD, &pending) != 0 || pending <= 0
-        || static_cast<std::size_t>(pending) <= arrived_)
+        || bytesRead_ + static_cast<std::size_t>(pending) <= arrived_)
         return;
     const std::chrono::milliseconds now = watch_.Now();
+    // What the socket held when the connection stopped being read came at a moment
+    // nobody saw.
     if (arrivals_.empty())
-        arrivals_.push_back({0, now, ReadTiming::Late});
+        arrivals_.push_back({bytesRead_, now, ReadTiming::Late});
     else if (now - arrivals_.back().last >= settings_.pause && arrivals_.size() < kMostArrivals)
         arrivals_.push_back(
-            {arrived_, now, watch_.HeldUpSince(arrivalAt_) ? ReadTiming::Late : ReadTiming::Prompt});
+            {arrived_, now,
+             watch_.PausedSince(arrivalAt_, arrivals_.back().last, settings_.pause) ? ReadTiming::Prompt
+                                                                                    : ReadTiming::Late});
     else
         arrivals_.back().last = now;
-    arrived_ = static_cast<std::size_t>(pending);
+    arrived_ = bytesRead_ + static_cast<std::size_t>(pending);
     arrivalAt_ = watch_.Mark();
 }
 
@@ -255,6 +268,12 @@ bool FeedbackConnection::split(std::string_view bytes, ReadTiming timing)
             ++nextArrival_;
     }
     if (!arrivals_.empty() && (nextArrival_ >= arrivals_.size() || at >= arrived_)) {
+        // What follows came after the last arrival noted, while the connection was
+        // watched: as after a read that emptied it.
+        if (at == arrived_ && !bytes.empty()
+            && watch_.PausedSince(arrivalAt_, arrivals_.back().last, settings_.pause))
+            timing = ReadTiming::Prompt;
+        lastNoted_ = Noted{arrived_, arrivals_.back().last, arrivalAt_};
         arrivals_ = {};
         nextArrival_ = 0;
         arrived_ = 0;

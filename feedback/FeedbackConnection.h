@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +77,9 @@ public:
     std::size_t Held() const { return held_; }
     // Tries again to get room in the budget; true when reading goes on.
     bool Resume();
-    // Notes, while the connection waits unread, that data arrived: how much the
-    // socket holds now and when, so that the pauses between arrivals are read later
-    // as if the server had read each arrival at once.
+    // Notes, while the connection waits unread for its turn or for memory, that
+    // data arrived: how much the socket holds now and when, so that the pauses
+    // between arrivals are read later as if the server had read each arrival at once.
     void NoteArrival();
 
     // Reads what the client has sent by now, as far as the budget allows, and ends
@@ -142,12 +143,21 @@ private:
     std::size_t bytesRead_ = 0;
     // What is left of the connection time while the connection is not read.
     std::chrono::milliseconds lifeLeft_;
-    // The last read emptied the socket, at the watch's mark, and the connection
-    // has been watched since.
+    // The last read emptied the socket, at the watch's mark and time, and the
+    // connection has been watched since.
     bool drained_ = false;
     uint64_t drainedAt_ = 0;
+    std::chrono::milliseconds drainedTime_{0};
     std::vector<Arrival> arrivals_;
-    std::size_t arrived_ = 0; // bytes the socket held at the last arrival noted
+    // The last arrival noted, once what arrived up to it has been read: where it
+    // ended in the stream, and when.
+    struct Noted {
+        std::size_t end;
+        std::chrono::milliseconds last;
+        uint64_t mark;
+    };
+    std::optional<Noted> lastNoted_;
+    std::size_t arrived_ = 0; // where in the stream what the socket held at the last arrival noted ends
     uint64_t arrivalAt_ = 0;
     std::size_t nextArrival_ = 0;
     bool started_ = false;

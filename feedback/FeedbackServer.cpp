@@ -196,7 +196,12 @@ FeedbackConnection* FeedbackServer::open(int descriptor)
 {
     auto* connection = new FeedbackConnection(descriptor, settings_, writer_, budget_, watch_, this);
     connect(connection, &FeedbackConnection::ended, this, [this, connection] { connectionEnded(connection); });
-    connect(connection, &FeedbackConnection::paused, this, [this, connection] { paused_.push_back(connection); });
+    // What comes while it waits for memory is noted as it comes, as for one that
+    // waits its turn.
+    connect(connection, &FeedbackConnection::paused, this, [this, connection] {
+        paused_.push_back(connection);
+        closeWatch_.Add(connection);
+    });
     connect(connection, &FeedbackConnection::lost, this, [this] { ++lost_; });
     return connection;
 }
@@ -314,7 +319,9 @@ void FeedbackServer::resumePaused()
                      [](const FeedbackConnection* a, const FeedbackConnection* b) { return a->Held() > b->Held(); });
     std::vector<FeedbackConnection*> still;
     for (FeedbackConnection* connection : paused_) {
-        if (!connection->Resume())
+        if (connection->Resume())
+            closeWatch_.Remove(connection);
+        else
             still.push_back(connection);
     }
     paused_ = std::move(still);
@@ -407,6 +414,7 @@ FeedbackConnection* FeedbackServer::nextWaiting()
     if (!paused_.empty()) {
         FeedbackConnection* connection = paused_.front();
         paused_.erase(paused_.begin());
+        closeWatch_.Remove(connection);
         return connection;
     }
     for (auto& [address, client] : clients_) {

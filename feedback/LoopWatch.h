@@ -6,13 +6,15 @@
 // server was ready to read all along: the event loop turned without a hold-up in
 // between. A beat a few times per pause notes every turn; a gap between beats of
 // half a pause or more (the process was stopped, swapped out, or busy) is a
-// hold-up, and a read made after one is late. The watch also notes the server's
+// hold-up, and a read made after one is late, unless the loop had watched the
+// connection for the whole pause before the hold-up began. The watch also notes the server's
 // last progress, bytes read or rows stored, for the grace time at its end.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -30,6 +32,12 @@ public:
     uint64_t Mark() const { return holdUps_; }
     // The loop was held up since `mark` was taken, or is held up now.
     bool HeldUpSince(uint64_t mark) const;
+    // A connection found empty at `since`, when `mark` was taken, and watched since:
+    // whatever arrives on it now came at least `pause` after what was there before.
+    // Either the loop was not held up since, or it turned without a hold-up for that
+    // long before the first one began: what had arrived by then would have been
+    // read then.
+    bool PausedSince(uint64_t mark, std::chrono::milliseconds since, std::chrono::milliseconds pause) const;
 
     void NoteProgress() { lastProgress_ = Now(); }
     std::chrono::milliseconds SinceProgress() const { return Now() - lastProgress_; }
@@ -43,6 +51,8 @@ private:
     std::chrono::milliseconds lastBeat_{0};
     std::chrono::milliseconds lastProgress_{0};
     uint64_t holdUps_ = 0;
+    // When the latest hold-ups began, by their number.
+    std::array<std::chrono::milliseconds, 64> holdUpBegan_{};
 };
 
 } // namespace scrivala

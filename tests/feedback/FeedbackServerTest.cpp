@@ -29,6 +29,11 @@ using test::notSplit;
 using test::possiblyCut;
 using test::whole;
 
+// A connection time shorter than a wait for memory, and connections of one address
+// read two at once.
+const QStringList kThreeSecondsWithTwoRead{QStringLiteral("--connection-timeout"), QStringLiteral("3"),
+                                           QStringLiteral("--max-connections"), QStringLiteral("2"),
+                                           QStringLiteral("--max-connections-per-address"), QStringLiteral("1")};
 // The clients pause as long as the editor does.
 constexpr auto kClientPause = 500ms;
 // Long enough for the clients' pauses, short enough for a quick test.
@@ -109,20 +114,44 @@ protected:
         return true;
     }
 
-    // Sends requests of 40 KB until the server lets no more clients in; returns
-    // the names of those sent.
-    std::vector<std::string> sendUntilNoMoreAreLetIn()
+    // Sends requests of 40 KB from `from` until the server lets no more clients in;
+    // returns the names of those sent.
+    std::vector<std::string> sendUntilNoMoreAreLetIn(const QString& from = {})
     {
         std::vector<std::string> sent;
         for (std::size_t i = 0; i < 8 && !server_.Log().contains(QStringLiteral("letting no more clients in")); ++i) {
             Submission request = plain(CrowdName(i));
             request.text = std::string(40'000, 'x');
             sent.push_back(request.name);
-            ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(request, 1))}});
+            ScriptedClient& editor = client({{0ms, QByteArray::fromStdString(messagesFrom(request, 1))}}, true, from);
             EXPECT_TRUE(waitUntilDone({&editor}));
         }
         EXPECT_TRUE(server_.WaitForLog(QStringLiteral("letting no more clients in"))) << server_.Log().toStdString();
         return sent;
+    }
+
+    // On a disk that takes nothing, with a connection time of 3 s and two connections
+    // of 127.0.0.1 read at once: a small whole request of that address waits its
+    // turn while others fill the memory for requests, then waits for memory with its
+    // client closed, until its connection time has passed. Returns the names of
+    // every request that arrived, the small one's last.
+    std::vector<std::string> keepASmallRequestWaitingPastItsConnectionTime()
+    {
+        std::vector<ScriptedClient*> holders{&client({}, false), &client({}, false)};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return holders[0]->Connected() && holders[1]->Connected(); }, 5000));
+        QTest::qWait(200);
+        const std::string small = messagesFrom(plain("small and whole"), 1);
+        ScriptedClient& waiting = client({{0ms, QByteArray::fromStdString(small)}}, false);
+        EXPECT_TRUE(server_.WaitForLog(QStringLiteral("wait their turn"))) << server_.Log().toStdString();
+
+        std::vector<std::string> arrived = sendUntilNoMoreAreLetIn(QStringLiteral("127.0.0.2"));
+        waiting.Close();
+        arrived.push_back("small and whole");
+        // Three seconds since it connected, with room for nobody.
+        QTest::qWait(3500);
+        for (ScriptedClient* holder : holders)
+            holder->Close();
+        return arrived;
     }
 
     ScriptedClient& sender(const Submission& request, const QString& from = {})
@@ -700,7 +729,8 @@ TEST_F(FeedbackServerTest, TimesAWaitingConnectionFromItsTurnAndReadsAllItHoldsT
 // The database is locked by another program for 6 s while twelve editors send
 // 80 KB each: the memory for requests holds one, the others wait for it with their
 // clients long closed. Their time limits do not run meanwhile: all are stored whole
-// once the store takes them.
+// once the store takes them, and split at the pauses that came while they waited,
+// though their names and addresses hold the digits of the messages after them.
 TEST_F(FeedbackServerTest, StoresWholeWhatWaitedForMemoryWhileTheDatabaseWasLocked)
 {
     start({QStringLiteral("--connection-timeout"), QStringLiteral("3"), QStringLiteral("--idle-timeout"),
@@ -710,9 +740,12 @@ TEST_F(FeedbackServerTest, StoresWholeWhatWaitedForMemoryWhileTheDatabaseWasLock
     ASSERT_TRUE(lock.Held());
     std::vector<ScriptedClient*> editors;
     std::vector<std::string> names;
+    const auto editorOf = [](std::size_t i) {
+        return Submission{"Bug", "QWERTZ", "Agent 45 " + CrowdName(i), "u51@example.org",
+                          std::string(80'000, static_cast<char>('a' + i))};
+    };
     for (std::size_t i = 0; i < 12; ++i) {
-        Submission request = plain(CrowdName(i));
-        request.text = std::string(80'000, static_cast<char>('a' + i));
+        const Submission request = editorOf(i);
         names.push_back(request.name);
         editors.push_back(&sender(request));
     }
@@ -726,13 +759,9 @@ TEST_F(FeedbackServerTest, StoresWholeWhatWaitedForMemoryWhileTheDatabaseWasLock
     std::sort(names.begin(), names.end());
     const std::vector<ReceivedRequest> rows = server_.StoredRows();
     EXPECT_EQ(storedNames(rows), names);
-    for (const ReceivedRequest& row : rows) {
-        Submission request = plain(row.fields.name);
-        request.text = std::string(80'000, static_cast<char>('a' + (std::find(names.begin(), names.end(),
-                                                                               row.fields.name)
-                                                                     - names.begin())));
-        EXPECT_EQ(row, whole(request));
-    }
+    std::map<std::string, ReceivedRequest> byName = storedByName();
+    for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(byName[editorOf(i).name], whole(editorOf(i))) << i;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -903,6 +932,36 @@ TEST_F(FeedbackServerTest, CountsTheRequestsItCouldNotStoreWhenToldToEnd)
         << server_.Log().toStdString();
 }
 
+// A request whose client closed while it waited for its turn and then for memory is
+// not the client's to time: once the disk has room it is stored whole.
+TEST_F(FeedbackServerTest, StoresASmallRequestThatWaitedForMemoryLongerThanItsConnectionTime)
+{
+    if (!startOnFullDisk(kThreeSecondsWithTwoRead))
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    std::vector<std::string> arrived = keepASmallRequestWaitingPastItsConnectionTime();
+    EXPECT_TRUE(StoredRequests(server_.Database()).empty());
+
+    ASSERT_EQ(std::remove(server_.OnDisk("filler").c_str()), 0);
+    ASSERT_TRUE(server_.WaitForStored(arrived.size(), 20s)) << server_.Log().toStdString();
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(storedNames(server_.StoredRows()), arrived);
+    EXPECT_EQ(storedByName()["small and whole"], whole(plain("small and whole")));
+}
+
+// Told to end before the disk has room, the server counts that request among the
+// lost with the others it kept: none of them went away unnoticed.
+TEST_F(FeedbackServerTest, CountsASmallRequestThatWaitedForMemoryAmongTheLostWhenToldToEnd)
+{
+    expectRunning_ = false;
+    if (!startOnFullDisk(kThreeSecondsWithTwoRead + QStringList{QStringLiteral("--shutdown-grace"), QStringLiteral("1")}))
+        GTEST_SKIP() << "this system lets no tmpfs be mounted in a mount namespace";
+    const std::size_t arrived = keepASmallRequestWaitingPastItsConnectionTime().size();
+
+    EXPECT_EQ(server_.Stop(), 3);
+    EXPECT_TRUE(server_.Log().contains(QStringLiteral("%1 request(s) that arrived could not be stored").arg(arrived)))
+        << server_.Log().toStdString();
+}
+
 // Requests that arrived while the server was stopped wait in the system's queue
 // when it is told to end: it takes and stores them before it exits.
 TEST_F(FeedbackServerTest, StoresTheRequestsWaitingWhenItIsToldToEnd)
@@ -1018,6 +1077,8 @@ TEST_F(FeedbackServerTest, KeepsServingAfterAHangUpWhenStartedToIgnoreIt)
 struct DigitCrowd {
     std::size_t editors;
     int addresses;
+    // Connections read at once, one of each address's own; the server's default when 0.
+    int readAtOnce = 0;
 };
 
 Submission withDigits(std::size_t n)
@@ -1029,9 +1090,10 @@ Submission withDigits(std::size_t n)
 }
 
 // Sent as the editor sends, each request is split exactly, whatever digits its
-// fields hold: one editor after another, a crowd from many addresses, and a crowd
-// behind one address, read on the shared connections. The editor's crowds of 300
-// stand here for those of 1000 that bench/feedback sends.
+// fields hold: one editor after another, a crowd from many addresses, a crowd
+// behind one address, read on the shared connections, and a crowd of which two in
+// three wait their turn, which comes as the texts of the others arrive. The
+// editor's crowds of 300 stand here for those of 1000 that bench/feedback sends.
 TEST_F(FeedbackServerTest, SplitsEveryRequestAtThePausesItSawWhateverDigitsItsFieldsHold)
 {
     start();
@@ -1048,8 +1110,12 @@ class DigitCrowdTest : public FeedbackServerTest, public ::testing::WithParamInt
 
 TEST_P(DigitCrowdTest, SplitsEveryRequestOfACrowdAtItsPauses)
 {
-    start();
     const DigitCrowd crowd = GetParam();
+    if (crowd.readAtOnce > 0)
+        start({QStringLiteral("--max-connections"), QString::number(crowd.readAtOnce),
+               QStringLiteral("--max-connections-per-address"), QStringLiteral("1")});
+    else
+        start();
     std::vector<ScriptedClient*> editors;
     std::map<std::string, Submission> sent;
     for (std::size_t n = 0; n < crowd.editors; ++n) {
@@ -1067,14 +1133,18 @@ TEST_P(DigitCrowdTest, SplitsEveryRequestOfACrowdAtItsPauses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, DigitCrowdTest,
-                         ::testing::Values(DigitCrowd{300, 30}, DigitCrowd{300, 1}),
+                         ::testing::Values(DigitCrowd{300, 30}, DigitCrowd{300, 1}, DigitCrowd{300, 10, 100}),
                          [](const auto& crowd) {
                              return std::to_string(crowd.param.editors) + "From"
-                                 + std::to_string(crowd.param.addresses);
+                                 + std::to_string(crowd.param.addresses)
+                                 + (crowd.param.readAtOnce > 0
+                                        ? "Reading" + std::to_string(crowd.param.readAtOnce)
+                                        : std::string());
                          });
 
-// Stopped in the pause before the text, the server reads it late: a row whose fields
-// are not certain by their content stays not split.
+// Stopped before the e-mail address came until after the text came, the server
+// reads both late, in one piece: a row whose fields are not certain by their content
+// stays not split.
 TEST_F(FeedbackServerTest, KeepsARequestItReadLateNotSplitWhereItsFieldsAreUnsure)
 {
     start();
@@ -1083,13 +1153,60 @@ TEST_F(FeedbackServerTest, KeepsARequestItReadLateNotSplitWhereItsFieldsAreUnsur
     steps.back().delay = 1500ms;
     ScriptedClient& editor = client(steps);
     // Message 4 comes at 1.5 s, the text at 3 s.
-    QTest::qWait(2200);
+    QTest::qWait(1200);
     ASSERT_TRUE(server_.Signal(SIGSTOP));
-    QTest::qWait(1500);
+    QTest::qWait(2500);
     ASSERT_TRUE(server_.Signal(SIGCONT));
     ASSERT_TRUE(waitUntilDone({&editor}));
     ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
     EXPECT_EQ(server_.StoredRows()[0], notSplit({"Bug", "QWERTZ", "Ann", "", ""}, "4u51@example.org5Hello"));
+}
+
+// The server is held up (stopped here) 0.3 s after the e-mail address came, and the
+// text comes meanwhile. It had watched the connection longer than the pause before
+// the hold-up began, so what came during it came after a pause of the client's: the
+// text begins there, though the address holds a 5. The same holds for a connection
+// that waits its turn, whose arrivals the server notes without reading them, and
+// for one whose turn comes just before the hold-up: it was empty since the address
+// came.
+TEST_F(FeedbackServerTest, SplitsAtAPauseItWatchedBeforeItWasHeldUp)
+{
+    start({QStringLiteral("--max-connections"), QStringLiteral("1"), QStringLiteral("--max-connections-per-address"),
+           QStringLiteral("1")});
+    struct Case {
+        const char* text;
+        bool waitsItsTurn;
+        bool turnComesBeforeTheHoldUp;
+    };
+    const Case cases[] = {{"Read at once", false, false},
+                          {"Waited its turn", true, false},
+                          {"Read from 1.7 s", true, true}};
+    std::size_t stored = 0;
+    for (const Case& c : cases) {
+        ScriptedClient* holder = c.waitsItsTurn ? &client({}, false) : nullptr;
+        if (holder) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return holder->Connected(); }, 5000));
+            QTest::qWait(200);
+        }
+        const Submission request{"Bug", "QWERTZ", "Agent 47", "u51@example.org", c.text};
+        ScriptedClient& editor = sender(request);
+        // Message 4 comes at 1.5 s, the text at 2 s.
+        if (c.turnComesBeforeTheHoldUp) {
+            QTest::qWait(1700);
+            holder->Close();
+            QTest::qWait(150);
+        } else {
+            QTest::qWait(1800);
+        }
+        ASSERT_TRUE(server_.Signal(SIGSTOP));
+        QTest::qWait(700);
+        ASSERT_TRUE(server_.Signal(SIGCONT));
+        ASSERT_TRUE(waitUntilDone({&editor}));
+        if (holder && !c.turnComesBeforeTheHoldUp)
+            holder->Close();
+        ASSERT_TRUE(server_.WaitForStored(++stored)) << server_.Log().toStdString();
+        EXPECT_EQ(server_.StoredRows().back(), whole(request)) << c.text;
+    }
 }
 
 // The client merged message 4 with the beginning of the text itself, then paused
