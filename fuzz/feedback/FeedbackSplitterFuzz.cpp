@@ -227,17 +227,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (intact && allPrompt && afterPause.size() == 3 && messages[afterPause[0]] == '3'
         && messages[afterPause[1]] == '4' && messages[afterPause[2]] == '5') {
         // Sent as the editor sends and read without delay: split exactly at the pauses,
-        // unless a program id of six capitals ends message 2 at another "3".
+        // unless a program id of six capitals ends message 2 at another "3". A field
+        // beyond the size limit is kept cut to it.
         const bool programId = messages.size() > kProgramIdLength + 1 && messages[kProgramIdLength + 1] == '3'
             && std::all_of(messages.begin() + 1, messages.begin() + kProgramIdLength + 1,
                            [](char c) { return c >= 'A' && c <= 'Z'; });
         if (!programId || afterPause[0] == kProgramIdLength + 1) {
-            require(request && request->split && !request->cut);
+            require(request && request->split);
             const std::array<std::size_t, kMessageCount + 2> begins{0, 0, 0, afterPause[0], afterPause[1],
                                                                     afterPause[2], messages.size()};
-            for (std::size_t k = 2; k <= kMessageCount; ++k)
-                require(request->fields.Field(static_cast<int16_t>(k))
-                        == messages.substr(begins[k] + 1, begins[k + 1] - begins[k] - 1));
+            bool tooLong = false;
+            for (std::size_t k = 2; k <= kMessageCount; ++k) {
+                const std::string_view sent = messages.substr(begins[k] + 1, begins[k + 1] - begins[k] - 1);
+                tooLong = tooLong || sent.size() > kMaxMessageBytes;
+                require(request->fields.Field(static_cast<int16_t>(k)) == sent.substr(0, kMaxMessageBytes));
+            }
+            require(request->cut == tooLong);
         }
     }
     if (!request && splitter.Error() == SplitError::None && splitter.Current() >= 2) {
