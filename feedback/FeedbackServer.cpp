@@ -263,6 +263,18 @@ FeedbackConnection* FeedbackServer::popWaiting(Client& client)
     return connection;
 }
 
+// Takes `connection` out of the waiting ones of `client`; false when it was not there.
+bool FeedbackServer::leaveWaiting(Client& client, FeedbackConnection* connection)
+{
+    const auto waiting = std::find_if(client.waiting.begin(), client.waiting.end(),
+                                      [connection](const Waiting& w) { return w.connection == connection; });
+    if (waiting == client.waiting.end())
+        return false;
+    client.waiting.erase(waiting);
+    --waiting_;
+    return true;
+}
+
 // The request is whole: it is read beside those read already, since it keeps
 // nobody waiting.
 void FeedbackServer::clientDone(FeedbackConnection* connection)
@@ -271,12 +283,8 @@ void FeedbackServer::clientDone(FeedbackConnection* connection)
     if (found == clients_.end())
         return;
     Client& client = found->second;
-    const auto waiting = std::find_if(client.waiting.begin(), client.waiting.end(),
-                                      [connection](const Waiting& w) { return w.connection == connection; });
-    if (waiting == client.waiting.end())
+    if (!leaveWaiting(client, connection))
         return;
-    client.waiting.erase(waiting);
-    --waiting_;
     if (state_ == State::Ending)
         connection->EndNow(QStringLiteral("server stopping"), FeedbackConnection::EndedBy::Server);
     else
@@ -291,12 +299,8 @@ void FeedbackServer::connectionEnded(FeedbackConnection* connection)
         if (connection->Started()) {
             --client.reading;
             --reading_;
-        } else if (const auto waiting =
-                       std::find_if(client.waiting.begin(), client.waiting.end(),
-                                    [connection](const Waiting& w) { return w.connection == connection; });
-                   waiting != client.waiting.end()) {
-            client.waiting.erase(waiting);
-            --waiting_;
+        } else {
+            leaveWaiting(client, connection);
         }
         if (client.reading == 0 && client.waiting.empty())
             clients_.erase(found);
@@ -381,9 +385,10 @@ void FeedbackServer::endGrace()
 }
 
 // After the grace time: the connections that waited for memory or for their turn,
-// then those still in the system's queue, are read one by one, each when the budget has room for the
-// largest request. When the store takes nothing and the budget is used up, room
-// never comes: what arrived is read all the same and counted as lost.
+// then those still in the system's queue, are read one by one, each when the
+// budget has room for the largest request. When the store takes nothing and the
+// budget is used up, room never comes: what arrived is read all the same and
+// counted as lost.
 void FeedbackServer::sweep()
 {
     while (state_ == State::Ending) {

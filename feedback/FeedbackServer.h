@@ -104,6 +104,7 @@ private:
     void start(FeedbackConnection* connection, Client& client);
     void startWaiting();
     FeedbackConnection* popWaiting(Client& client);
+    bool leaveWaiting(Client& client, FeedbackConnection* connection);
     void clientDone(FeedbackConnection* connection);
     void connectionEnded(FeedbackConnection* connection);
     void resumePaused();

@@ -7,8 +7,9 @@
 // between. A beat a few times per pause notes every turn; a gap between beats of
 // half a pause or more (the process was stopped, swapped out, or busy) is a
 // hold-up, and a read made after one is late, unless the loop had watched the
-// connection for the whole pause before the hold-up began. The watch also notes the server's
-// last progress, bytes read or rows stored, for the grace time at its end.
+// connection for the whole pause before the hold-up began. The watch also notes
+// the server's last progress, bytes read or rows stored, for the grace time at its
+// end.
 
 #include <QElapsedTimer>
 #include <QObject>
