@@ -11,9 +11,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,8 +29,37 @@ namespace {
 constexpr std::size_t kReadBytes = 64 * 1024;
 constexpr int kReadsPerNotification = 4;
 
-// The editor's request has five messages: arrivals beyond these merge into the last.
-constexpr std::size_t kMostArrivals = 16;
+// A receive time of the system may lie this much before the moment the server found
+// the connection empty: the system stamps the data just before it queues it.
+constexpr std::chrono::milliseconds kStampSlack { 1 };
+
+using Moment = ConnectionWatch::Moment;
+
+Moment realTime()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The system's receive time of the last byte a read returned, on the server's
+// monotonic clock; nothing when the system gave none.
+std::optional<Moment> receiveTime(msghdr& message)
+{
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec stamp {};
+        std::memcpy(&stamp, CMSG_DATA(header), sizeof stamp);
+        if (stamp.tv_sec == 0 && stamp.tv_nsec == 0)
+            return std::nullopt;
+        // The stamp is on the real-time clock; the offset between the clocks, taken
+        // now, brings it to the monotonic one.
+        const Moment now = ConnectionWatch::Now();
+        return std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec) - (realTime() - now);
+    }
+    return std::nullopt;
+}
 
 QString marks(const ReceivedRequest& request, std::size_t maxMessageBytes)
 {
@@ -71,16 +102,15 @@ PeerAddress peerOf(int descriptor)
 } // namespace
 
 FeedbackConnection::FeedbackConnection(int descriptor, const ServerSettings& settings, SubmissionWriter& writer,
-                                       MemoryBudget& budget, LoopWatch& watch, QObject* parent)
-    : QObject(parent),
-      descriptor_(descriptor),
-      readable_(descriptor, QSocketNotifier::Read),
-      settings_(settings),
-      writer_(writer),
-      budget_(budget),
-      watch_(watch),
-      splitter_(settings.pause, settings.maxMessageBytes),
-      lifeLeft_(settings.connectionTimeout)
+    MemoryBudget& budget, ConnectionWatch& watch, QObject* parent)
+    : QObject(parent)
+    , descriptor_(descriptor)
+    , settings_(settings)
+    , writer_(writer)
+    , budget_(budget)
+    , watch_(watch)
+    , splitter_(settings.pause, settings.maxMessageBytes)
+    , lifeLeft_(settings.connectionTimeout)
 {
     const PeerAddress peer = peerOf(descriptor);
     address_ = peer.key;
@@ -88,8 +118,10 @@ FeedbackConnection::FeedbackConnection(int descriptor, const ServerSettings& set
     peer_ = peer.port == 0 ? peer.text : peer.text + QStringLiteral(" port ") + QString::number(peer.port);
     const int on = 1;
     ::setsockopt(descriptor_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    readable_.setEnabled(false);
-    connect(&readable_, &QSocketNotifier::activated, this, &FeedbackConnection::readArrived);
+    // The system's receive time of what a read returns, so that when the data came
+    // does not depend on when the server got to read it.
+    ::setsockopt(descriptor_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    watch_.Watch(descriptor_, *this, ConnectionWatch::Mode::Note);
 
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(settings.idleTimeout);
@@ -101,10 +133,11 @@ FeedbackConnection::FeedbackConnection(int descriptor, const ServerSettings& set
 
 FeedbackConnection::~FeedbackConnection()
 {
-    readable_.setEnabled(false);
     budget_.Free(held_);
-    if (descriptor_ >= 0)
+    if (descriptor_ >= 0) {
+        watch_.Remove(descriptor_, *this);
         ::close(descriptor_);
+    }
 }
 
 void FeedbackConnection::Start()
@@ -117,7 +150,7 @@ void FeedbackConnection::Start()
         return;
     }
     startTimers();
-    readable_.setEnabled(true);
+    watchAs(ConnectionWatch::Mode::Read);
 }
 
 bool FeedbackConnection::Resume()
@@ -126,18 +159,60 @@ bool FeedbackConnection::Resume()
         return false;
     paused_ = false;
     startTimers();
-    readable_.setEnabled(true);
+    watchAs(ConnectionWatch::Mode::Read);
     return true;
 }
 
 void FeedbackConnection::pause()
 {
     paused_ = true;
-    readable_.setEnabled(false);
     stopTimers();
-    // What arrives meanwhile waits in the socket: the next read is late.
-    drained_ = false;
+    // What waits in the socket now, and what arrives meanwhile, is noted, not read.
+    noteArrival();
+    watchAs(ConnectionWatch::Mode::Note);
     emit paused();
+}
+
+// What the sweeps found under the old way of watching holds under the new one.
+void FeedbackConnection::watchAs(ConnectionWatch::Mode mode)
+{
+    noteQuiet();
+    watch_.Watch(descriptor_, *this, mode);
+}
+
+void FeedbackConnection::noteQuiet()
+{
+    if (const auto quiet = watch_.QuietAt(*this))
+        arrivals_.EmptyAt(*quiet);
+}
+
+void FeedbackConnection::Ready(uint32_t events)
+{
+    if (finished_)
+        return;
+    noteQuiet();
+    if (watched_.mode == ConnectionWatch::Mode::Read) {
+        if (read(kReadsPerNotification) == ReadStop::NoRoom)
+            pause();
+        return;
+    }
+    noteArrival();
+    if ((events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0)
+        emit clientClosed();
+}
+
+// How many bytes wait in the socket, and so how far the stream had arrived by now;
+// anything beyond came later.
+void FeedbackConnection::noteArrival()
+{
+    if (finished_)
+        return;
+    int pending = 0;
+    const Moment before = ConnectionWatch::Now();
+    if (::ioctl(descriptor_, FIONREAD, &pending) != 0 || pending < 0)
+        return;
+    arrivals_.Arrived(bytesRead_ + static_cast<std::size_t>(pending), ConnectionWatch::Now());
+    arrivals_.EmptyAt(before);
 }
 
 // Silence and time are the client's only while the server reads.
@@ -173,50 +248,46 @@ bool FeedbackConnection::grow()
     return true;
 }
 
-void FeedbackConnection::readArrived()
-{
-    if (read(kReadsPerNotification) == ReadStop::NoRoom)
-        pause();
-}
-
 FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
 {
     static std::array<char, kReadBytes> buffer;
+    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(timespec)) * 2> control {};
     for (int i = 0; i < reads; ++i) {
         if (finished_)
             return ReadStop::Ended;
         if (room() == 0 && !grow())
             return ReadStop::NoRoom;
-        const ssize_t got = ::recv(descriptor_, buffer.data(), std::min(room(), buffer.size()), MSG_DONTWAIT);
+        iovec into { buffer.data(), std::min(room(), buffer.size()) };
+        msghdr message {};
+        message.msg_iov = &into;
+        message.msg_iovlen = 1;
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+        const Moment before = ConnectionWatch::Now();
+        const ssize_t got = ::recvmsg(descriptor_, &message, MSG_DONTWAIT);
         if (got > 0) {
+            const Moment after = ConnectionWatch::Now();
             watch_.NoteProgress();
             if (idleTimer_.isActive())
                 idleTimer_.start();
-            const ReadTiming timing =
-                drained_ && watch_.PausedSince(drainedAt_, drainedTime_, settings_.pause) ? ReadTiming::Prompt
-                                                                                          : ReadTiming::Late;
-            drained_ = false;
-            if (!split(std::string_view(buffer.data(), static_cast<std::size_t>(got)), timing)) {
+            // The receive time tells when the last byte came, unless it contradicts
+            // what the server saw itself.
+            Moment latest = after;
+            if (const auto stamp = receiveTime(message);
+                stamp && *stamp <= after && *stamp >= arrivals_.EmptySince() - kStampSlack)
+                latest = *stamp;
+            arrivals_.Arrived(bytesRead_ + static_cast<std::size_t>(got), latest);
+            if (!split(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
                 drop(QString::fromLatin1(SplitErrorText(splitter_.Error())));
                 return ReadStop::Ended;
             }
-            bytesRead_ += static_cast<std::size_t>(got);
             if (!answered_ && splitter_.Type() == kTypeVersionCheck)
                 answerVersionCheck();
         } else if (got == 0) {
             closed(false, {});
             return ReadStop::Ended;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            drained_ = readable_.isEnabled();
-            drainedAt_ = watch_.Mark();
-            drainedTime_ = watch_.Now();
-            // Nothing came after the last arrival noted while the connection waited:
-            // it has been empty since then, and watched.
-            if (lastNoted_ && lastNoted_->end == bytesRead_) {
-                drainedAt_ = lastNoted_->mark;
-                drainedTime_ = lastNoted_->last;
-            }
-            lastNoted_.reset();
+            arrivals_.EmptyAt(before);
             return ReadStop::Empty;
         } else if (errno != EINTR) {
             closed(true, QString::fromLocal8Bit(std::strerror(errno)));
@@ -226,66 +297,27 @@ FeedbackConnection::ReadStop FeedbackConnection::read(int reads)
     return ReadStop::More;
 }
 
-void FeedbackConnection::NoteArrival()
+// The bytes go to the splitter in the pieces they arrived in, each with its window.
+bool FeedbackConnection::split(std::string_view bytes)
 {
-    if ((started_ && !paused_) || finished_)
-        return;
-    int pending = 0;
-    if (::ioctl(descriptor_, FIONREAD, &pending) != 0 || pending <= 0
-        || bytesRead_ + static_cast<std::size_t>(pending) <= arrived_)
-        return;
-    const std::chrono::milliseconds now = watch_.Now();
-    // What the socket held when the connection stopped being read came at a moment
-    // nobody saw.
-    if (arrivals_.empty())
-        arrivals_.push_back({bytesRead_, now, ReadTiming::Late});
-    else if (now - arrivals_.back().last >= settings_.pause && arrivals_.size() < kMostArrivals)
-        arrivals_.push_back(
-            {arrived_, now,
-             watch_.PausedSince(arrivalAt_, arrivals_.back().last, settings_.pause) ? ReadTiming::Prompt
-                                                                                    : ReadTiming::Late});
-    else
-        arrivals_.back().last = now;
-    arrived_ = bytesRead_ + static_cast<std::size_t>(pending);
-    arrivalAt_ = watch_.Mark();
-}
-
-// What arrived while the connection waited goes to the splitter in the pieces it
-// arrived in, each at the moment it arrived; what came later, as it is read.
-bool FeedbackConnection::split(std::string_view bytes, ReadTiming timing)
-{
-    std::size_t at = bytesRead_;
-    while (!bytes.empty() && nextArrival_ < arrivals_.size() && at < arrived_) {
-        const Arrival& arrival = arrivals_[nextArrival_];
-        const std::size_t end = nextArrival_ + 1 < arrivals_.size() ? arrivals_[nextArrival_ + 1].offset : arrived_;
-        const std::size_t size = std::min(bytes.size(), end - at);
-        if (!splitter_.Read(bytes.substr(0, size), arrival.last,
-                            at == arrival.offset ? arrival.timing : ReadTiming::Late))
+    while (!bytes.empty()) {
+        const ArrivalLog::Piece& piece = arrivals_.At(bytesRead_);
+        const std::size_t size = std::min(bytes.size(), piece.end - bytesRead_);
+        if (!splitter_.Read(bytes.substr(0, size), piece.window))
             return false;
-        at += size;
+        bytesRead_ += size;
+        arrivals_.HandedOut(bytesRead_);
         bytes.remove_prefix(size);
-        if (at >= end)
-            ++nextArrival_;
     }
-    if (!arrivals_.empty() && (nextArrival_ >= arrivals_.size() || at >= arrived_)) {
-        // What follows came after the last arrival noted, while the connection was
-        // watched: as after a read that emptied it.
-        if (at == arrived_ && !bytes.empty()
-            && watch_.PausedSince(arrivalAt_, arrivals_.back().last, settings_.pause))
-            timing = ReadTiming::Prompt;
-        lastNoted_ = Noted{arrived_, arrivals_.back().last, arrivalAt_};
-        arrivals_ = {};
-        nextArrival_ = 0;
-        arrived_ = 0;
-    }
-    return bytes.empty() || splitter_.Read(bytes, watch_.Now(), timing);
+    return true;
 }
 
 void FeedbackConnection::EndNow(const QString& why, EndedBy by)
 {
     if (finished_)
         return;
-    readable_.setEnabled(false);
+    noteQuiet();
+    watch_.Remove(descriptor_, *this);
     idleTimer_.stop();
     // What the socket holds now, and whether the client closed after it; a client
     // still sending does not keep this going.
@@ -368,7 +400,7 @@ void FeedbackConnection::finish()
     finished_ = true;
     idleTimer_.stop();
     lifeTimer_.stop();
-    readable_.setEnabled(false);
+    watch_.Remove(descriptor_, *this);
     ::close(descriptor_);
     descriptor_ = -1;
     splitter_.Release();

@@ -17,15 +17,15 @@
 // Resume finds some, and TCP holds the client back meanwhile.
 //
 // The idle and connection times measure the client: they run only while the
-// connection is read, not while it waits for its turn or for memory. A read tells
-// the splitter whether the server read without delay since the socket was last
-// empty; only then is a pause before it the client's own.
+// connection is read, not while it waits for its turn or for memory. Every read
+// tells the splitter when its bytes arrived (ArrivalLog): while the connection waits
+// unread, the server notes when data arrives without reading it.
 
-#include "feedback/LoopWatch.h"
+#include "feedback/ArrivalLog.h"
+#include "feedback/ConnectionWatch.h"
 #include "feedback/MessageSplitter.h"
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 
@@ -43,7 +43,7 @@ class MemoryBudget;
 struct ServerSettings;
 class SubmissionWriter;
 
-class FeedbackConnection : public QObject {
+class FeedbackConnection : public QObject, private ConnectionWatch::Socket {
     Q_OBJECT
 
 public:
@@ -57,10 +57,11 @@ public:
     enum class EndedBy { Client, Server };
 
     // Takes over the connected socket `descriptor` and closes it when done. It
-    // reads nothing, and its time limits do not run, before Start.
+    // reads nothing, and its time limits do not run, before Start; until then it
+    // notes when data arrives and reports the client's close.
     // `settings`, `writer`, `budget` and `watch` must outlive the connection.
-    FeedbackConnection(int descriptor, const ServerSettings& settings, SubmissionWriter& writer,
-                       MemoryBudget& budget, LoopWatch& watch, QObject* parent = nullptr);
+    FeedbackConnection(int descriptor, const ServerSettings& settings, SubmissionWriter& writer, MemoryBudget& budget,
+        ConnectionWatch& watch, QObject* parent = nullptr);
     ~FeedbackConnection() override;
 
     // The client's address, as the limit of connections per address counts it.
@@ -77,10 +78,6 @@ public:
     std::size_t Held() const { return held_; }
     // Tries again to get room in the budget; true when reading goes on.
     bool Resume();
-    // Notes, while the connection waits unread for its turn or for memory, that
-    // data arrived: how much the socket holds now and when, so that the pauses
-    // between arrivals are read later as if the server had read each arrival at once.
-    void NoteArrival();
 
     // Reads what the client has sent by now, as far as the budget allows, and ends
     // the connection: one that reached its end is handled as always; otherwise a
@@ -95,6 +92,8 @@ public:
     bool Begun() const { return bytesRead_ > 0; }
 
 signals:
+    // The client closed or reset the connection while it waited unread.
+    void clientClosed();
     // Reading stopped for want of memory.
     void paused();
     // A request that arrived could not be kept.
@@ -104,19 +103,16 @@ signals:
 
 private:
     enum class ReadStop { More, Empty, NoRoom, Ended };
-    // Data that arrived while the connection waited unread, after a pause of at
-    // least the threshold: from `offset` of the stream on, its last arrival at `last`.
-    struct Arrival {
-        std::size_t offset;
-        std::chrono::milliseconds last;
-        ReadTiming timing;
-    };
 
+    ConnectionWatch::Registration& Watched() override { return watched_; }
+    void Ready(uint32_t events) override;
+    void watchAs(ConnectionWatch::Mode mode);
+    void noteQuiet();
+    void noteArrival();
     ReadStop read(int reads);
-    bool split(std::string_view bytes, ReadTiming timing);
+    bool split(std::string_view bytes);
     std::size_t room() const;
     bool grow();
-    void readArrived();
     void pause();
     void startTimers();
     void stopTimers();
@@ -128,11 +124,12 @@ private:
     void send(std::string_view bytes);
 
     int descriptor_;
-    QSocketNotifier readable_;
     const ServerSettings& settings_;
     SubmissionWriter& writer_;
     MemoryBudget& budget_;
-    LoopWatch& watch_;
+    ConnectionWatch& watch_;
+    ConnectionWatch::Registration watched_;
+    ArrivalLog arrivals_;
     MessageSplitter splitter_;
     QTimer idleTimer_;
     QTimer lifeTimer_;
@@ -143,23 +140,6 @@ private:
     std::size_t bytesRead_ = 0;
     // What is left of the connection time while the connection is not read.
     std::chrono::milliseconds lifeLeft_;
-    // The last read emptied the socket, at the watch's mark and time, and the
-    // connection has been watched since.
-    bool drained_ = false;
-    uint64_t drainedAt_ = 0;
-    std::chrono::milliseconds drainedTime_{0};
-    std::vector<Arrival> arrivals_;
-    // The last arrival noted, once what arrived up to it has been read: where it
-    // ended in the stream, and when.
-    struct Noted {
-        std::size_t end;
-        std::chrono::milliseconds last;
-        uint64_t mark;
-    };
-    std::optional<Noted> lastNoted_;
-    std::size_t arrived_ = 0; // where in the stream what the socket held at the last arrival noted ends
-    uint64_t arrivalAt_ = 0;
-    std::size_t nextArrival_ = 0;
     bool started_ = false;
     bool paused_ = false;
     bool throwAway_ = false;

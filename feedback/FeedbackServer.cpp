@@ -17,12 +17,18 @@ namespace scrivala {
 
 namespace {
 
-// Many clients may knock at once; the system caps this at its own limit.
-constexpr int kListenBacklog = 1024;
+// Many clients may knock at once; the system caps this at its own limit. A queue
+// that overflows makes the system answer with cookies instead of keeping the
+// connection request, and a client whose first data crosses a lost cookie is reset.
+constexpr int kListenBacklog = 65535;
 
 // Taking a connection fails when the process or the system is short of descriptors
 // or memory; the connections that end meanwhile give back what was short.
 constexpr std::chrono::milliseconds kAcceptRetry{100};
+
+// Taken from the queue in one turn of the event loop at most, so that a burst of
+// connections holds up the reading of those already taken no longer than this.
+constexpr int kAcceptsPerTurn = 128;
 
 // A crowd at a limit comes and goes many times a second; the log names it once.
 constexpr qint64 kHoldLogMilliseconds = 10'000;
@@ -39,7 +45,6 @@ FeedbackServer::FeedbackServer(ServerSettings settings, SubmissionWriter& writer
       openRoom_(ConnectionsTheFileLimitAllows())
 {
     connect(&listener_, &Listener::waiting, this, &FeedbackServer::acceptWaiting);
-    connect(&closeWatch_, &CloseWatch::closed, this, &FeedbackServer::clientDone);
     grace_.setSingleShot(true);
     connect(&grace_, &QTimer::timeout, this, &FeedbackServer::checkGrace);
     // Stored rows free memory, and a store that refuses them keeps it: either may
@@ -123,7 +128,11 @@ void FeedbackServer::acceptWaiting()
         listener_.Watch(false);
         return;
     }
-    while (listener_.Listening()) {
+    for (int taken = 0; listener_.Listening(); ++taken) {
+        if (taken == kAcceptsPerTurn) {
+            acceptLater();
+            return;
+        }
         if (reading_ + waiting_ >= openRoom_ && !endAWaitingOne()) {
             holdForDescriptors();
             return;
@@ -196,12 +205,8 @@ FeedbackConnection* FeedbackServer::open(int descriptor)
 {
     auto* connection = new FeedbackConnection(descriptor, settings_, writer_, budget_, watch_, this);
     connect(connection, &FeedbackConnection::ended, this, [this, connection] { connectionEnded(connection); });
-    // What comes while it waits for memory is noted as it comes, as for one that
-    // waits its turn.
-    connect(connection, &FeedbackConnection::paused, this, [this, connection] {
-        paused_.push_back(connection);
-        closeWatch_.Add(connection);
-    });
+    connect(connection, &FeedbackConnection::paused, this, [this, connection] { paused_.push_back(connection); });
+    connect(connection, &FeedbackConnection::clientClosed, this, [this, connection] { clientDone(connection); });
     connect(connection, &FeedbackConnection::lost, this, [this] { ++lost_; });
     return connection;
 }
@@ -221,7 +226,6 @@ void FeedbackServer::take(int descriptor)
     }
     client.waiting.push_back({nextTicket_++, connection});
     ++waiting_;
-    closeWatch_.Add(connection);
 }
 
 // An address always has its own connections; the shared ones go to whoever comes
@@ -259,7 +263,6 @@ FeedbackConnection* FeedbackServer::popWaiting(Client& client)
     FeedbackConnection* connection = client.waiting.front().connection;
     client.waiting.pop_front();
     --waiting_;
-    closeWatch_.Remove(connection);
     return connection;
 }
 
@@ -323,9 +326,7 @@ void FeedbackServer::resumePaused()
                      [](const FeedbackConnection* a, const FeedbackConnection* b) { return a->Held() > b->Held(); });
     std::vector<FeedbackConnection*> still;
     for (FeedbackConnection* connection : paused_) {
-        if (connection->Resume())
-            closeWatch_.Remove(connection);
-        else
+        if (!connection->Resume())
             still.push_back(connection);
     }
     paused_ = std::move(still);
@@ -419,7 +420,6 @@ FeedbackConnection* FeedbackServer::nextWaiting()
     if (!paused_.empty()) {
         FeedbackConnection* connection = paused_.front();
         paused_.erase(paused_.begin());
-        closeWatch_.Remove(connection);
         return connection;
     }
     for (auto& [address, client] : clients_) {

@@ -23,9 +23,8 @@
 // grace time without progress, ending: what is still open is ended like a
 // connection that timed out, and what waits is read and stored; then finished.
 
-#include "feedback/CloseWatch.h"
+#include "feedback/ConnectionWatch.h"
 #include "feedback/Listener.h"
-#include "feedback/LoopWatch.h"
 #include "feedback/ServerSettings.h"
 
 #include <QElapsedTimer>
@@ -118,8 +117,7 @@ private:
     SubmissionWriter& writer_;
     MemoryBudget& budget_;
     Listener listener_;
-    CloseWatch closeWatch_;
-    LoopWatch watch_;
+    ConnectionWatch watch_;
     State state_ = State::Serving;
     std::map<std::string, Client> clients_;
     int32_t reading_ = 0;

@@ -53,6 +53,9 @@ QString Listener::Listen(const QHostAddress& address, uint16_t port, int backlog
         return systemError();
     const int on = 1;
     ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // The system stamps what arrives with its receive time only while some socket
+    // asks for it: asked here, the first bytes of a connection carry it too.
+    ::setsockopt(descriptor, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&where), length) != 0
         || ::listen(descriptor, backlog) != 0) {
         const QString why = systemError();

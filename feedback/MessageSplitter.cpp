@@ -14,10 +14,17 @@ char digitOf(int16_t message)
     return static_cast<char>('0' + message);
 }
 
+// Beyond this many ranges where a pause may lie (a client trickling its text in
+// pieces a pause apart), every later byte counts as one.
+constexpr std::size_t kMostPauseRanges = 4096;
+
 // Counts the ways to place the digits of messages `first` to `last` in this order at
-// bytes of `text`: 0, 1, or 2 for several. `where` gets the positions of the leftmost
-// way, which is the only one when there is exactly one.
-int placements(std::string_view text, int16_t first, int16_t last, std::array<std::size_t, kMessageCount>& where)
+// bytes of `text` that `usable` allows (given their index in `text`): 0, 1, or 2 for
+// several. `where` gets the positions of the leftmost way, which is the only one when
+// there is exactly one.
+template <typename Usable>
+int placements(std::string_view text, int16_t first, int16_t last, std::array<std::size_t, kMessageCount>& where,
+    const Usable& usable)
 {
     const auto count = static_cast<std::size_t>(last - first + 1);
     if (count == 0)
@@ -27,6 +34,8 @@ int placements(std::string_view text, int16_t first, int16_t last, std::array<st
     std::size_t placed = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (c < digitOf(first) || c > digitOf(last) || !usable(i))
+            continue;
         for (std::size_t j = count; j >= 1; --j) {
             if (c == digitOf(static_cast<int16_t>(first + static_cast<int16_t>(j - 1))))
                 ways[j] = std::min(2, ways[j] + ways[j - 1]);
@@ -61,31 +70,56 @@ MessageSplitter::MessageSplitter(std::chrono::milliseconds pause, std::size_t ma
 {
 }
 
-bool MessageSplitter::Read(std::string_view bytes, std::chrono::milliseconds at, ReadTiming timing)
+bool MessageSplitter::Read(std::string_view bytes, ArrivalWindow window)
 {
     if (error_ != SplitError::None)
         return false;
     if (bytes.empty())
         return true;
-    const bool afterPause = lastRead_ && at - *lastRead_ >= pause_;
-    lastRead_ = at;
+    Gap gap = Gap::None;
+    if (last_) {
+        if (window.earliest - last_->latest >= pause_)
+            gap = Gap::Seen;
+        else if (window.latest - last_->earliest >= pause_)
+            gap = Gap::Possible;
+    }
+    // The bytes took longer to arrive than a pause: one may lie between any two.
+    const bool slow = window.latest - window.earliest >= pause_;
+    last_ = window;
 
+    // Where this read's bytes begin in the stream of messages 2 to 5.
+    std::size_t from = stream_.size();
     std::size_t i = 0;
     while (current_ < 2 && i < bytes.size()) {
         if (!readTypeByte(bytes[i++]))
             return false;
+        if (current_ == 2) {
+            from = 0;
+            if (i == 1) {
+                // The read begins with message 2.
+                seenBegin_[2] = gap == Gap::Seen;
+                if (gap != Gap::None)
+                    mayPauseBefore(0, 1);
+            }
+        }
     }
-    if (i == bytes.size())
-        return true;
-
-    if (i == 0 && afterPause && stream_.size() < maxStreamBytes_
-        && (timing == ReadTiming::Prompt || !textMayHaveBegun())) {
-        const auto digit = static_cast<int16_t>(bytes[0] - '0');
-        if (digit > current_ && digit <= kMessageCount)
-            begin(digit, stream_.size());
+    if (slow && current_ >= 2)
+        mayPauseBefore(from, stream_.size() + (bytes.size() - i));
+    if (i < bytes.size()) {
+        const std::size_t start = stream_.size();
+        if (i == 0 && start < maxStreamBytes_) {
+            if (gap != Gap::None)
+                mayPauseBefore(start, start + 1);
+            const auto digit = static_cast<int16_t>(bytes[0] - '0');
+            if (digit > current_ && digit <= kMessageCount
+                && (gap == Gap::Seen || (gap == Gap::Possible && !textMayHaveBegun()))) {
+                begin(digit, start);
+                seenBegin_[static_cast<std::size_t>(digit)] = gap == Gap::Seen;
+            }
+        }
+        keep(bytes.substr(i));
+        beginByProgramId();
     }
-    keep(bytes.substr(i));
-    beginByProgramId();
     return true;
 }
 
@@ -124,7 +158,7 @@ void MessageSplitter::keep(std::string_view bytes)
     if (needed > stream_.capacity())
         Reserve(std::max(needed, stream_.capacity() * 2));
     stream_.append(bytes);
-    follow(bytes);
+    follow(stream_.size() - bytes.size());
 }
 
 std::size_t MessageSplitter::Room() const
@@ -157,16 +191,16 @@ void MessageSplitter::begin(int16_t message, std::size_t at)
     begins_[static_cast<std::size_t>(message)] = at;
     current_ = message;
     chain_ = 0;
-    if (at + 1 < stream_.size())
-        follow(std::string_view(stream_).substr(at + 1));
+    follow(at + 1);
 }
 
-void MessageSplitter::follow(std::string_view bytes)
+// Of a client that paused before its messages, only a digit where a pause may lie
+// can begin one.
+void MessageSplitter::follow(std::size_t from)
 {
-    for (const char c : bytes) {
-        if (textMayHaveBegun())
-            return;
-        if (c == digitOf(static_cast<int16_t>(current_ + chain_ + 1)))
+    for (std::size_t i = from; i < stream_.size() && !textMayHaveBegun(); ++i) {
+        if (stream_[i] == digitOf(static_cast<int16_t>(current_ + chain_ + 1))
+            && (mayPauseAt(i) || pacedThrough() == 0))
             ++chain_;
     }
 }
@@ -186,13 +220,65 @@ bool MessageSplitter::fail(SplitError error)
     return false;
 }
 
+void MessageSplitter::mayPauseBefore(std::size_t from, std::size_t to)
+{
+    if (!mayPause_.empty() && from <= mayPause_.back().second) {
+        mayPause_.back().second = std::max(mayPause_.back().second, to);
+        return;
+    }
+    if (mayPause_.size() >= kMostPauseRanges) {
+        mayPause_.back().second = std::numeric_limits<std::size_t>::max();
+        return;
+    }
+    mayPause_.emplace_back(from, to);
+}
+
+bool MessageSplitter::mayPauseAt(std::size_t position) const
+{
+    const auto after = std::upper_bound(
+        mayPause_.begin(), mayPause_.end(), position, [](std::size_t p, const auto& range) { return p < range.first; });
+    return after != mayPause_.begin() && position < std::prev(after)->second;
+}
+
+// The last message known to have begun when the client paused before its messages,
+// as far as the server can tell: some message began after a pause it saw, and every
+// message up to it began where a pause may lie. 0 when the client may have sent
+// several messages at once.
+int16_t MessageSplitter::pacedThrough() const
+{
+    bool paced = false;
+    for (int16_t k = 2; k <= kMessageCount; ++k) {
+        const auto& at = begins_[static_cast<std::size_t>(k)];
+        if (!at || !mayPauseAt(*at))
+            break;
+        paced = paced || seenBegin_[static_cast<std::size_t>(k)];
+    }
+    if (!paced)
+        return 0;
+    int16_t last = 2;
+    for (int16_t k = 2; k <= kMessageCount; ++k) {
+        if (begins_[static_cast<std::size_t>(k)])
+            last = k;
+    }
+    return last;
+}
+
+// Whether the message after the last one begun may begin at `position` of the stream.
+bool MessageSplitter::usable(std::size_t position, int16_t paced) const
+{
+    return paced == 0 || position <= *begins_[static_cast<std::size_t>(paced)] || mayPauseAt(position);
+}
+
 std::optional<ReceivedRequest> MessageSplitter::End() const
 {
     if (error_ != SplitError::None || current_ < 2)
         return std::nullopt;
 
     // Between two messages whose beginnings are known, the messages in between are
-    // placed where their digits allow; the last known one runs to the end.
+    // placed where their digits allow; the last known one runs to the end, and of a
+    // client that paused before its messages, what follows it only where a pause may
+    // lie.
+    const int16_t paced = pacedThrough();
     std::array<std::optional<std::size_t>, kMessageCount + 1> begins = begins_;
     std::array<bool, kMessageCount + 1> sure{};
     for (int16_t from = 2; from <= kMessageCount;) {
@@ -202,13 +288,17 @@ std::optional<ReceivedRequest> MessageSplitter::End() const
         const std::size_t low = *begins[static_cast<std::size_t>(from)] + 1;
         const std::size_t high = to <= kMessageCount ? *begins[static_cast<std::size_t>(to)] : stream_.size();
         std::array<std::size_t, kMessageCount> where{};
-        const int ways = placements(std::string_view(stream_).substr(low, high - low),
-                                    static_cast<int16_t>(from + 1), static_cast<int16_t>(to - 1), where);
+        const int ways = placements(std::string_view(stream_).substr(low, high - low), static_cast<int16_t>(from + 1),
+            static_cast<int16_t>(to - 1), where, [&](std::size_t i) { return usable(low + i, paced); });
         if (ways == 0 && !overflowed_)
             return unsplitWhole();
+        // After the last message begun, a client that paused before its messages
+        // may have closed without sending the rest: a later message placed at a
+        // pause the server did not see is no more than a guess.
+        const bool guessed = paced > 0 && to > kMessageCount && from < kMessageCount;
         for (int16_t k = from; k < to; ++k)
-            sure[static_cast<std::size_t>(k)] = ways == 1;
-        if (ways == 1) {
+            sure[static_cast<std::size_t>(k)] = ways == 1 && !guessed;
+        if (ways == 1 && !guessed) {
             for (int16_t k = static_cast<int16_t>(from + 1); k < to; ++k)
                 begins[static_cast<std::size_t>(k)] = low + where[static_cast<std::size_t>(k - from - 1)];
         }
@@ -253,12 +343,24 @@ std::optional<ReceivedRequest> MessageSplitter::End() const
 
 bool MessageSplitter::HoldsAllFive() const
 {
+    if (current_ < 2)
+        return false;
     std::array<std::size_t, kMessageCount> where{};
-    return current_ >= 2 && placements(std::string_view(stream_).substr(1), 3, kMessageCount, where) > 0;
+    if (const int16_t paced = pacedThrough(); paced > 0) {
+        // The messages up to the last one begun were sent; those after it only where a
+        // pause may lie.
+        const std::size_t low = *begins_[static_cast<std::size_t>(paced)] + 1;
+        return placements(std::string_view(stream_).substr(std::min(low, stream_.size())),
+                   static_cast<int16_t>(paced + 1), kMessageCount, where,
+                   [&](std::size_t i) { return mayPauseAt(low + i); })
+            > 0;
+    }
+    return placements(std::string_view(stream_).substr(1), 3, kMessageCount, where, [](std::size_t) { return true; })
+        > 0;
 }
 
-// The beginnings the rules found leave no place for a message, yet the stream holds
-// the digits of all five in order: nothing after the type word is sure.
+// The beginnings the rules found leave no place for a message, yet the stream can
+// hold all five: nothing after the type word is sure.
 std::optional<ReceivedRequest> MessageSplitter::unsplitWhole() const
 {
     if (!HoldsAllFive())

@@ -4,27 +4,29 @@
 //
 // The client hands each message to the connection in one send, digit first, and
 // pauses about half a second before the next; nothing else marks where a message
-// ends. The server notes the moment of every read of the connection on a monotonic
-// clock and finds the messages by these rules:
+// ends. The server tells the splitter, with every read, when the bytes read arrived:
+// not before the moment the server last found the connection empty, and all of them
+// by the system's receive time of the last one. Between two reads that gives the
+// pause before the second one: at least the gap between the last arrival of the one
+// and the empty connection before the other, and at most the gap between the first
+// possible arrival of the one and the last arrival of the other. The rules:
 //
 //  1. The stream begins with "1". Message 1 is one of the type words; since none of
 //     them is the beginning of another, it ends with the word's last letter, and the
 //     next byte must be "2", which begins message 2 with or without a pause before it.
-//  2. A read that comes at least `pause` after the previous read and whose first byte
-//     is the digit of a later message than the last one begun (3, 4 or 5) begins that
-//     message. When the server read the connection without delay (ReadTiming::Prompt:
-//     the read before emptied the socket, and the server has been watching it since),
-//     the pause is the client's, and the digit begins the message whatever the fields
-//     before it hold. A read made late (the connection waited unread, or the server
-//     was held up) may end a pause of the server's own in the middle of a long text:
-//     its digit begins a message only while message 5 cannot have begun in the bytes
-//     before it. Every other byte belongs to the messages under way: a message may
-//     come in several reads, and its text may hold any byte, digits and line ends
-//     included.
+//  2. A read that surely came after a pause (the server saw the pause: at least
+//     `pause` between the arrivals) and whose first byte is the digit of a later
+//     message than the last one begun (3, 4 or 5) begins that message, whatever the
+//     fields before it hold. A read that may have come after a pause (the server was
+//     held up, or the connection waited unread, so the pause may have hidden in one
+//     read) begins the message only while message 5 cannot have begun in the bytes
+//     before it: a long text arrives in many pieces, and its digits belong to it.
+//     Every other byte belongs to the messages under way: a message may come in
+//     several reads, and its text may hold any byte, digits and line ends included.
 //  3. The program id is six capital letters: when the six bytes after "2" are capital
 //     letters and the next is "3", message 3 begins there, pause or no pause.
 //  4. Message 5 runs to the end of the stream: the client closes the connection
-//     after sending it, and a clean close is taken to mean that all five were sent.
+//     after sending it.
 //
 // Sends merged on the way (the server stalled, or a lost packet held one back until
 // the next arrived) hide a pause, so a read may carry several messages. Where the
@@ -34,7 +36,15 @@
 // concerned stay together, as they arrived, and the request is stored "not split";
 // when none exists, a message is missing and the request is incomplete. A stream
 // that holds the digits 3, 4 and 5 in this order after message 2 is never taken for
-// incomplete: where the beginnings found contradict it, it is kept "not split".
+// incomplete, but from a client that paused (below): where the beginnings found
+// contradict it, it is kept "not split".
+//
+// A client that paused before its messages (the server saw a pause before one of
+// them, and every message up to it began where a pause may lie) sends each later one
+// after a pause too. The messages after the last one known to have begun are then
+// placed only where a pause may lie, and never for sure: a client that closed the
+// connection after message 4 never sent message 5, whatever digits the e-mail
+// address holds, and one whose pause the server did not see may have closed too.
 //
 // The digits are not part of the fields. A stream that does not begin with "1" and a
 // message 1 that is not a type word are malformed. A field longer than the size
@@ -46,15 +56,26 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace scrivala {
 
-// Whether the server read the connection without delay since the read before
-// emptied it, so that a pause between the two reads is one the client made.
-enum class ReadTiming { Prompt, Late };
+// When the bytes of one read arrived, on the server's monotonic clock: none before
+// `earliest`, when the server last found the connection empty, and every one of them
+// by `latest`.
+struct ArrivalWindow {
+    std::chrono::nanoseconds earliest;
+    std::chrono::nanoseconds latest;
+};
+
+// The earliest arrival of bytes that may have come at any time: the server had not
+// watched the connection.
+inline constexpr std::chrono::nanoseconds kUnwatched { std::numeric_limits<int64_t>::min() / 4 };
 
 enum class SplitError {
     None,
@@ -94,16 +115,18 @@ public:
 
     MessageSplitter(std::chrono::milliseconds pause, std::size_t maxMessageBytes);
 
-    // Takes one read of the connection made at `at` on a monotonic clock. Returns
+    // Takes one read of the connection, whose bytes arrived within `window`. Returns
     // false once the stream is malformed; reads after that are ignored.
-    bool Read(std::string_view bytes, std::chrono::milliseconds at, ReadTiming timing = ReadTiming::Late);
+    bool Read(std::string_view bytes, ArrivalWindow window);
 
     // The request, when the stream ended now (the peer closed it) and can hold all
     // five messages; nothing when a message is missing or the stream is malformed.
     std::optional<ReceivedRequest> End() const;
 
-    // The bytes kept after message 2 hold the digits 3, 4 and 5 in this order: the
-    // stream can hold all five messages even when it ends now.
+    // The stream can hold all five messages even when it ends now: the bytes kept
+    // after message 2 hold the digits 3, 4 and 5 in this order, or, from a client that
+    // paused before its messages, the digits of those after the last one begun lie
+    // where a pause may have come before them.
     bool HoldsAllFive() const;
     // The latest message known to have begun: 0 before the first byte, then 1 to 5.
     int16_t Current() const { return current_; }
@@ -126,19 +149,25 @@ public:
     bool Overflowed() const { return overflowed_; }
 
 private:
+    enum class Gap { None, Possible, Seen };
+
     bool fail(SplitError error);
     bool readTypeByte(char c);
     void keep(std::string_view bytes);
     void begin(int16_t message, std::size_t at);
     void beginByProgramId();
-    void follow(std::string_view bytes);
+    void follow(std::size_t from);
     bool textMayHaveBegun() const { return current_ + chain_ >= kMessageCount; }
+    void mayPauseBefore(std::size_t from, std::size_t to);
+    bool mayPauseAt(std::size_t position) const;
+    int16_t pacedThrough() const;
+    bool usable(std::size_t position, int16_t paced) const;
     std::optional<ReceivedRequest> unsplitWhole() const;
 
     std::chrono::milliseconds pause_;
     std::size_t maxMessageBytes_;
     std::size_t maxStreamBytes_;
-    std::optional<std::chrono::milliseconds> lastRead_;
+    std::optional<ArrivalWindow> last_;
     int16_t current_ = 0;
     bool typeWhole_ = false;
     bool overflowed_ = false;
@@ -148,6 +177,12 @@ private:
     std::string stream_;
     // Where in `stream_` message k begins, for k = 2 to 5, when the rules tell.
     std::array<std::optional<std::size_t>, kMessageCount + 1> begins_;
+    // Message k began at a read after a pause the server saw.
+    std::array<bool, kMessageCount + 1> seenBegin_ {};
+    // Where in `stream_` a pause may lie before the byte: the first bytes of reads
+    // that may have come after a pause, and the bytes of reads that took longer than
+    // a pause to arrive. Ranges from, to, in stream order.
+    std::vector<std::pair<std::size_t, std::size_t>> mayPause_;
     // How many of the digits of the messages after `current_` the bytes since its
     // beginning hold in order: once they reach message 5, the text may have begun.
     int16_t chain_ = 0;

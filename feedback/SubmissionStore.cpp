@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace scrivala {
 
@@ -45,10 +50,33 @@ constexpr const char* kInsert = "INSERT INTO submissions (type, program_id, name
 
 constexpr int kUnsplitParameter = 9;
 
+// A database the server may only read would take requests and store none; and
+// SQLite, opening it, would leave its -wal and -shm files behind owned by whoever
+// ran the server, which keep the database's own user out later. So the files are
+// checked before SQLite opens them: each that exists must be writable, and a new
+// database needs a folder that takes it.
+void checkWritable(const std::string& path)
+{
+    for (const char* suffix : { "", "-wal", "-shm" }) {
+        const std::string file = path + suffix;
+        if (::faccessat(AT_FDCWD, file.c_str(), R_OK | W_OK, AT_EACCESS) == 0)
+            continue;
+        if (errno != ENOENT)
+            throw StoreError("cannot write the database " + file + ": " + std::strerror(errno));
+        if (*suffix == '\0') {
+            const std::size_t slash = path.rfind('/');
+            const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+            if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+                throw StoreError("cannot create the database " + path + " in its folder: " + std::strerror(errno));
+        }
+    }
+}
+
 } // namespace
 
 SubmissionStore::SubmissionStore(const std::string& path, std::chrono::milliseconds busyTimeout)
 {
+    checkWritable(path);
     const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
         const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
@@ -62,9 +90,9 @@ SubmissionStore::SubmissionStore(const std::string& path, std::chrono::milliseco
         upgrade();
         if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK)
             raise("cannot prepare the insert");
-    } catch (...) {
+    } catch (const StoreError& error) {
         sqlite3_close(db_);
-        throw;
+        throw StoreError("cannot write the database " + path + ": " + error.what());
     }
 }
 
@@ -86,6 +114,17 @@ void SubmissionStore::upgrade()
             if (!columns.contains(column.name))
                 exec(("ALTER TABLE submissions ADD COLUMN " + std::string(column.definition)).c_str());
         }
+        // A write that changes nothing, committed: the store takes rows, or the
+        // server does not start.
+        sqlite3_stmt* version = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) != SQLITE_OK
+            || sqlite3_step(version) != SQLITE_ROW) {
+            sqlite3_finalize(version);
+            raise("cannot read the database's version");
+        }
+        const int current = sqlite3_column_int(version, 0);
+        sqlite3_finalize(version);
+        exec(("PRAGMA user_version = " + std::to_string(current)).c_str());
         exec("COMMIT");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -3,9 +3,13 @@
 // reads them all at once, and from ten addresses on a server at its defaults,
 // which reads some only when others end: one iteration runs from the first
 // connection to the last row stored, and fails unless every request is completed
-// and stored exactly as sent, split. Two hundred clients send request after
-// request without pauses for 8 s, three times: every request a client saw through
-// must be stored. A request missing fails the run, which exits with 1.
+// and stored exactly as sent, split. Three hundred editors at the same pace, 180 of
+// them with digits in their fields, are sent beside three bursts of a hundred whole
+// 1 MB requests from other addresses, and beside a burst of 3000 connections from
+// twenty addresses, on a server at its defaults: every editor must be stored exactly
+// as sent, split. Two hundred clients send request after request without pauses
+// for 8 s, three times: every request a client saw through must be stored. A
+// request missing or an editor not split fails the run, which exits with 1.
 
 #include "feedback/FeedbackProtocol.h"
 #include "tests/feedback/ScriptedClient.h"
@@ -23,9 +27,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace scrivala {
 namespace {
@@ -135,6 +142,155 @@ void ConcurrentEditorsFromTenAddresses(benchmark::State& state)
     editorCrowd(state, 10, false);
 }
 BENCHMARK(ConcurrentEditorsFromTenAddresses)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The `count` requests of one burst, each whole in one piece.
+struct Burst {
+    std::vector<std::string> bytes;
+    std::vector<std::vector<std::string_view>> requests;
+
+    Burst(std::size_t count, std::size_t textBytes, const std::string& prefix)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string request;
+            for (const std::string& message : ComposeMessages(
+                     { "Bug", "BURSTS", prefix + CrowdName(i), "burst@example.org", std::string(textBytes, 'x') }))
+                request += message;
+            bytes.push_back(std::move(request));
+        }
+        for (const std::string& request : bytes)
+            requests.push_back({ request });
+    }
+};
+
+// 300 editors at their real pace from ten addresses, 180 of them with digits in their
+// fields, on a server at its defaults, while `flood` sends from other addresses on
+// threads of its own, `delay` after the editors began. One iteration runs from the
+// first connection until every editor's request is stored.
+void editorsBeside(
+    benchmark::State& state, std::chrono::milliseconds delay, const std::function<std::size_t(uint16_t)>& flood)
+{
+    ensureApplication();
+    constexpr int kEditors = 300;
+    if (!raiseFileLimit(8192)) {
+        state.SkipWithError("the limit of open files is too low for this many clients");
+        return;
+    }
+    std::size_t notSplit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServerProcess server;
+        if (!server.Start()) {
+            state.SkipWithError("the server did not start");
+            return;
+        }
+        std::vector<std::unique_ptr<ScriptedClient>> clients;
+        std::map<std::string, Submission> sent;
+        for (std::size_t i = 0; i < kEditors; ++i) {
+            Submission request = DigitRequest(i);
+            if (i % 5 >= 3)
+                request = { "Question", "ASDFGH", "Plain " + CrowdName(i), "plain@example.org", "No digits here" };
+            sent[request.name] = request;
+            clients.push_back(
+                std::make_unique<ScriptedClient>(server.Port(), ScriptedClient::Messages(request, 500ms)));
+            clients.back()->From(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 10)));
+        }
+        state.ResumeTiming();
+
+        for (auto& client : clients)
+            client->Start();
+        std::size_t flooded = 0;
+        std::thread flooding([&] {
+            std::this_thread::sleep_for(delay);
+            flooded = flood(server.Port());
+        });
+        const bool done = QTest::qWaitFor(
+            [&] { return std::all_of(clients.begin(), clients.end(), [](auto& c) { return c->Done(); }); }, 120000);
+        flooding.join();
+        const bool stored = done && server.WaitForStored(kEditors + flooded, 120s);
+
+        state.PauseTiming();
+        std::size_t exact = 0;
+        for (const ReceivedRequest& row : server.StoredRows()) {
+            const auto found = sent.find(row.fields.name);
+            if (found == sent.end())
+                continue;
+            if (row.split && !row.cut && !row.possiblyCut && row.fields == found->second)
+                ++exact;
+            else
+                ++notSplit;
+        }
+        state.counters["editors exact"] = static_cast<double>(exact);
+        state.counters["flood stored"] = static_cast<double>(flooded);
+        server.Stop();
+        if (!stored || exact != kEditors) {
+            const std::string why = std::to_string(exact) + " of " + std::to_string(kEditors)
+                + " editors stored exactly as sent, split; " + std::to_string(StoredCount(server.Database()))
+                + " rows of " + std::to_string(kEditors + flooded) + " expected";
+            requestMissing = true;
+            {
+                const QStringList lines = server.Log().split('\n');
+                std::map<QString, int> reasons;
+                for (const QString& l : lines)
+                    if (l.contains("dropped") || l.contains("not split") || l.contains("lost") || l.contains("ending"))
+                        reasons[l.section(" - ", -1).left(70)]++;
+                for (auto& [r, n] : reasons)
+                    fprintf(stderr, "%d x %s\n", n, qPrintable(r));
+            }
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["editors not split"] = static_cast<double>(notSplit);
+    state.SetItemsProcessed(state.iterations() * kEditors);
+}
+
+// Three bursts of a hundred whole 1 MB requests, half a second apart, from three
+// addresses of their own: together more than the server's memory for requests
+// holds, so the editors' connections also wait for memory.
+void EditorsBesideOneMegabyteBursts(benchmark::State& state)
+{
+    const Burst burst(100, 1'000'000, "burst ");
+    editorsBeside(state, 700ms, [&](uint16_t port) {
+        std::vector<std::thread> senders;
+        std::vector<Acknowledged> done(3);
+        for (std::size_t b = 0; b < 3; ++b) {
+            senders.emplace_back([&, b] {
+                std::this_thread::sleep_for(b * 500ms);
+                done[b] = SendAtOnce(port, burst.requests, 120s, ("127.0.1." + std::to_string(b + 1)).c_str());
+            });
+        }
+        for (std::thread& sender : senders)
+            sender.join();
+        std::size_t acknowledged = 0;
+        for (const Acknowledged& d : done)
+            acknowledged += static_cast<std::size_t>(std::count(d.begin(), d.end(), true));
+        return acknowledged;
+    });
+}
+BENCHMARK(EditorsBesideOneMegabyteBursts)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 3000 connections at once from twenty addresses of their own, each a small whole
+// request.
+void EditorsBesideABurstOfConnections(benchmark::State& state)
+{
+    const Burst burst(150, 20, "connection ");
+    editorsBeside(state, 700ms, [&](uint16_t port) {
+        std::vector<std::thread> senders;
+        std::vector<Acknowledged> done(20);
+        for (std::size_t a = 0; a < 20; ++a)
+            senders.emplace_back([&, a] {
+                done[a] = SendAtOnce(port, burst.requests, 120s, ("127.0.2." + std::to_string(a + 1)).c_str());
+            });
+        for (std::thread& sender : senders)
+            sender.join();
+        std::size_t acknowledged = 0;
+        for (const Acknowledged& d : done)
+            acknowledged += static_cast<std::size_t>(std::count(d.begin(), d.end(), true));
+        return acknowledged;
+    });
+}
+BENCHMARK(EditorsBesideABurstOfConnections)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The server at its defaults. One iteration runs from the first connection until
 // every acknowledged request is stored.

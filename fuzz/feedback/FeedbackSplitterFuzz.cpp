@@ -1,17 +1,21 @@
-// Feeds the feedback server's message splitter arbitrary reads at arbitrary moments.
-// The input is a series of records: one byte for the pause before the read (in
-// steps of 4 ms), one byte whose high bit marks a read made without delay and whose
-// other bits give its length, then the read's bytes.
+// Feeds the feedback server's message splitter arbitrary reads with arbitrary arrival
+// windows. The input is a series of records: one byte for how much later the read's
+// last byte arrived than the read before's (in steps of 4 ms), one byte for how long
+// before that the connection was last found empty (in steps of 8 ms, never before it
+// was last found empty for the read before), one byte for the read's length, then the
+// read's bytes.
 //
 // Besides its own bookkeeping, the splitter's result is checked against every way
-// a client could have sent the stream: the digits 3, 4 and 5 placed in order, a
-// program id of six capitals followed by "3" ending message 2, and each read that
-// came after a pause beginning a message or lying inside the text (message 5),
-// which a stalled server may read in pieces. A row split, or a field filled, must
-// be what every such way gives; a stream that holds the digits of all five messages
-// must never be taken for incomplete. When the server read without delay, the
-// pauses are the client's: reads after them that begin with 3, 4 and 5 in order
-// are where the messages begin, whatever the fields hold.
+// a client could have sent the stream when the server saw no pause itself: the
+// digits 3, 4 and 5 placed in order, a program id of six capitals followed by "3"
+// ending message 2, and each read that may have come after a pause beginning a
+// message or lying inside the text (message 5), which a stalled server may read in
+// pieces. A row split, or a field filled, must be what every such way gives; a
+// stream that holds the digits of all five messages must never be taken for
+// incomplete. When the server watched every read arrive, the pauses it saw are the
+// client's: reads after them that begin with 3, 4 and 5 in order are where the
+// messages begin, whatever the fields hold, and a client that paused before message
+// 2 and never paused before a 5 has not sent message 5.
 
 #include "feedback/MessageSplitter.h"
 
@@ -132,35 +136,42 @@ bool holdsAllFive(std::string_view stream)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    MessageSplitter splitter(MessageSplitter::kDefaultPause, kMaxMessageBytes);
+    using std::chrono::milliseconds;
+    const milliseconds pause = MessageSplitter::kDefaultPause;
+    MessageSplitter splitter(pause, kMaxMessageBytes);
     std::string stream;
-    std::vector<std::size_t> readStarts;
-    bool promptPause = false;
-    bool allPrompt = true;
-    std::optional<std::chrono::milliseconds> lastRead;
-    std::chrono::milliseconds at{0};
+    // Where reads that may have come after a pause began, and where reads that
+    // surely did, with their first byte.
+    std::vector<std::size_t> possibleStarts;
+    std::vector<std::size_t> seenStarts;
+    bool watched = true;
+    std::optional<ArrivalWindow> last;
+    milliseconds latest { 0 };
+    milliseconds earliest { 0 };
     std::size_t pos = 0;
-    while (pos + 2 <= size) {
-        at += std::chrono::milliseconds(data[pos] * 4);
-        const ReadTiming timing = (data[pos + 1] & 0x80) != 0 ? ReadTiming::Prompt : ReadTiming::Late;
-        const std::size_t length = std::min<std::size_t>(data[pos + 1] & 0x7f, size - pos - 2);
-        const std::string_view bytes(reinterpret_cast<const char*>(data + pos + 2), length);
-        pos += 2 + length;
+    while (pos + 3 <= size) {
+        latest += milliseconds(data[pos] * 4);
+        earliest = std::clamp(latest - milliseconds(data[pos + 1] * 8), earliest, latest);
+        const std::size_t length = std::min<std::size_t>(data[pos + 2], size - pos - 3);
+        const std::string_view bytes(reinterpret_cast<const char*>(data + pos + 3), length);
+        pos += 3 + length;
+        const ArrivalWindow window { earliest, latest };
 
         const int16_t before = splitter.Current();
         const bool wasMalformed = splitter.Error() != SplitError::None;
-        const bool taken = splitter.Read(bytes, at, timing);
+        const bool taken = splitter.Read(bytes, window);
         require(taken == (splitter.Error() == SplitError::None));
         require(!wasMalformed || !taken);
         require(splitter.Current() >= before && splitter.Current() <= kMessageCount);
         require(splitter.Type().empty() || IsTypeWord(splitter.Type()));
         if (taken && !bytes.empty()) {
-            if (lastRead && at - *lastRead >= MessageSplitter::kDefaultPause) {
-                readStarts.push_back(stream.size());
-                promptPause = promptPause || timing == ReadTiming::Prompt;
-            }
-            allPrompt = allPrompt && timing == ReadTiming::Prompt;
-            lastRead = at;
+            if (last && window.earliest - last->latest >= pause)
+                seenStarts.push_back(stream.size());
+            else if (last && window.latest - last->earliest >= pause)
+                possibleStarts.push_back(stream.size());
+            watched = watched && window.latest - window.earliest < pause
+                && (!last || window.earliest - last->latest >= pause || window.latest - last->earliest < pause);
+            last = window;
             stream.append(bytes);
         }
     }
@@ -170,16 +181,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // The stream from message 2 on, and where reads after a pause began in it.
     std::string_view messages;
     std::vector<std::size_t> afterPause;
+    std::vector<std::size_t> afterSeenPause;
+    bool pausedBeforeTwo = false;
     if (intact) {
         const std::size_t two = 1 + splitter.Type().size();
         messages = std::string_view(stream).substr(two);
-        for (const std::size_t start : readStarts) {
+        for (const std::size_t start : possibleStarts) {
             if (start > two)
                 afterPause.push_back(start - two);
         }
+        for (const std::size_t start : seenStarts) {
+            pausedBeforeTwo = pausedBeforeTwo || start == two;
+            if (start > two)
+                afterSeenPause.push_back(start - two);
+        }
     }
 
-    if (intact)
+    if (intact && seenStarts.empty())
         require(splitter.HoldsAllFive() == holdsAllFive(messages));
     if (request) {
         require(splitter.Error() == SplitError::None && splitter.Current() >= 2);
@@ -201,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         } else {
             require(request->unsplit.empty());
         }
-        if (intact && !promptPause) {
+        if (intact && seenStarts.empty()) {
             // Split, or a field filled, only where every way to send the stream agrees.
             const Ways ways = waysToSend(messages, afterPause);
             if (request->split)
@@ -224,18 +242,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             }
         }
     }
-    if (intact && allPrompt && afterPause.size() == 3 && messages[afterPause[0]] == '3'
-        && messages[afterPause[1]] == '4' && messages[afterPause[2]] == '5') {
-        // Sent as the editor sends and read without delay: split exactly at the pauses,
-        // unless a program id of six capitals ends message 2 at another "3". A field
-        // beyond the size limit is kept cut to it.
+    if (intact && watched && afterSeenPause.size() == 3 && messages[afterSeenPause[0]] == '3'
+        && messages[afterSeenPause[1]] == '4' && messages[afterSeenPause[2]] == '5') {
+        // Sent as the editor sends and watched as it arrived: split exactly at the
+        // pauses, unless a program id of six capitals ends message 2 at another "3".
+        // A field beyond the size limit is kept cut to it.
         const bool programId = messages.size() > kProgramIdLength + 1 && messages[kProgramIdLength + 1] == '3'
             && std::all_of(messages.begin() + 1, messages.begin() + kProgramIdLength + 1,
                            [](char c) { return c >= 'A' && c <= 'Z'; });
-        if (!programId || afterPause[0] == kProgramIdLength + 1) {
+        if (!programId || afterSeenPause[0] == kProgramIdLength + 1) {
             require(request && request->split);
-            const std::array<std::size_t, kMessageCount + 2> begins{0, 0, 0, afterPause[0], afterPause[1],
-                                                                    afterPause[2], messages.size()};
+            const std::array<std::size_t, kMessageCount + 2> begins { 0, 0, 0, afterSeenPause[0], afterSeenPause[1],
+                afterSeenPause[2], messages.size() };
             bool tooLong = false;
             for (std::size_t k = 2; k <= kMessageCount; ++k) {
                 const std::string_view sent = messages.substr(begins[k] + 1, begins[k + 1] - begins[k] - 1);
@@ -245,10 +263,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             require(request->cut == tooLong);
         }
     }
+    if (intact && watched && pausedBeforeTwo
+        && std::none_of(
+            afterSeenPause.begin(), afterSeenPause.end(), [&](std::size_t p) { return messages[p] == '5'; })) {
+        // It paused before message 2 and never before a 5: message 5 never came.
+        require(!request && !splitter.HoldsAllFive());
+    }
     if (!request && splitter.Error() == SplitError::None && splitter.Current() >= 2) {
-        // Only a stream without room for all five digits is incomplete.
+        // Only a stream without room for all five digits is incomplete, or one of a
+        // client that paused before its messages and never before the missing ones.
         require(!splitter.Overflowed());
-        require(!holdsAllFive(messages));
+        require(!splitter.HoldsAllFive());
+        if (seenStarts.empty())
+            require(!holdsAllFive(messages));
     }
     return 0;
 }

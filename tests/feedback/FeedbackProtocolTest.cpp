@@ -28,12 +28,13 @@ TEST(FeedbackProtocol, WhatTheClientComposesTheServerSplitsBack)
 {
     for (std::string_view type : kTypeWords) {
         // Digits in every field; none holds those of the messages after it in order,
-        // which would leave the text's beginning unsure.
+        // which would leave the text's beginning unsure to a server that read late.
         const Submission request{std::string(type), "ABCDEF", "3rd try 54", "4@3.6", "5 stars\r\n2nd line 1234"};
         MessageSplitter splitter(MessageSplitter::kDefaultPause, 1024);
         std::chrono::milliseconds at{0};
         for (const std::string& message : ComposeMessages(request)) {
-            ASSERT_TRUE(splitter.Read(message, at)) << message;
+            // Each message may have come any time after the one before.
+            ASSERT_TRUE(splitter.Read(message, { at - std::chrono::milliseconds(500), at })) << message;
             at += std::chrono::milliseconds(500);
         }
         const std::optional<ReceivedRequest> received = splitter.End();

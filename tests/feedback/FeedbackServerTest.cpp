@@ -1,9 +1,11 @@
 #include "feedback/FeedbackProtocol.h"
-#include "tests/feedback/Requests.h"
+#include "feedback/SubmissionStore.h"
 #include "tests/feedback/RawClients.h"
+#include "tests/feedback/Requests.h"
 #include "tests/feedback/ScriptedClient.h"
 #include "tests/feedback/ServerProcess.h"
 #include "tests/feedback/StoredRequests.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -1081,14 +1084,6 @@ struct DigitCrowd {
     int readAtOnce = 0;
 };
 
-Submission withDigits(std::size_t n)
-{
-    static const char* const names[] = {"Agent 47", "Team 345", "R2D2 4th", "Ann", "5th Element"};
-    static const char* const mails[] = {"u51@example.org", "345@example.org", "a@b.c", "x4@y5.org", "5@4.3"};
-    return {"Feedback", "QWERTZ", std::string(names[n % 5]) + " " + CrowdName(n), mails[(n / 5) % 5],
-            "Rated 5 of 5\r\n3 4 5 " + std::to_string(n)};
-}
-
 // Sent as the editor sends, each request is split exactly, whatever digits its
 // fields hold: one editor after another, a crowd from many addresses, a crowd
 // behind one address, read on the shared connections, and a crowd of which two in
@@ -1098,7 +1093,7 @@ TEST_F(FeedbackServerTest, SplitsEveryRequestAtThePausesItSawWhateverDigitsItsFi
 {
     start();
     for (std::size_t n = 0; n < 5; ++n) {
-        const Submission request = withDigits(n);
+        const Submission request = DigitRequest(n);
         ScriptedClient& editor = sender(request);
         ASSERT_TRUE(waitUntilDone({&editor}));
         ASSERT_TRUE(server_.WaitForStored(n + 1)) << server_.Log().toStdString();
@@ -1119,7 +1114,7 @@ TEST_P(DigitCrowdTest, SplitsEveryRequestOfACrowdAtItsPauses)
     std::vector<ScriptedClient*> editors;
     std::map<std::string, Submission> sent;
     for (std::size_t n = 0; n < crowd.editors; ++n) {
-        const Submission request = withDigits(n);
+        const Submission request = DigitRequest(n);
         sent[request.name] = request;
         editors.push_back(
             &sender(request, QStringLiteral("127.0.0.%1").arg(2 + static_cast<int>(n) % crowd.addresses)));
@@ -1225,6 +1220,85 @@ TEST_F(FeedbackServerTest, SplitsAtThePausesItSawWhereTheClientMergedTwoMessages
     EXPECT_EQ(server_.StoredRows(), std::vector<ReceivedRequest>{whole({"Bug", "QWERTZ", "Ann", "a@b.c5TAG", " stars"})});
 }
 
+// One editor as the editor sends, digits in every field. The server is stopped, a
+// little after it read the address, for a while that ends before the text comes,
+// or only after it came. Either way it had read the address alone: once it ran
+// again, it found the connection empty before the text came (a pause it saw), or the
+// text came after a pause that may lie only where the text's own digit is. The row is
+// split exactly however short or long the stop and however soon it began.
+TEST_F(FeedbackServerTest, SplitsEveryRequestWhoseAddressItReadAloneWhateverItsOwnHoldUps)
+{
+    start();
+    struct HoldUp {
+        int after; // ms after the address was sent
+        int length; // ms
+    };
+    const HoldUp holdUps[] = { { 10, 60 }, { 50, 60 }, { 100, 60 }, { 250, 60 }, { 10, 400 }, { 100, 700 } };
+    const Submission request { "Bug", "QWERTZ", "Agent 47", "u51@example.org", "3 4 5 1 2" };
+    std::size_t stored = 0;
+    for (const HoldUp& holdUp : holdUps) {
+        std::vector<ScriptedClient::Step> steps = ScriptedClient::Messages(request, kClientPause);
+        const QByteArray text = steps.back().bytes;
+        steps.pop_back();
+        ScriptedClient& editor = client(steps, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Sent(); }, 10000));
+        QElapsedTimer sinceAddress;
+        sinceAddress.start();
+        QTest::qWait(holdUp.after);
+        ASSERT_TRUE(server_.Signal(SIGSTOP));
+        const qint64 until = holdUp.after + holdUp.length;
+        // The editor's pause, or past it while the server stands still.
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, std::min<qint64>(until, 500) - sinceAddress.elapsed())));
+        if (until > 500)
+            editor.Send(text);
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, until - sinceAddress.elapsed())));
+        ASSERT_TRUE(server_.Signal(SIGCONT));
+        if (until <= 500) {
+            // A tenth of a second for the server to run again before the text comes.
+            QTest::qWait(static_cast<int>(std::max<qint64>(100, 500 - sinceAddress.elapsed())));
+            editor.Send(text);
+        }
+        editor.Close();
+        ASSERT_TRUE(waitUntilDone({ &editor }));
+        ASSERT_TRUE(server_.WaitForStored(++stored)) << server_.Log().toStdString();
+        EXPECT_EQ(server_.StoredRows().back(), whole(request)) << holdUp.after << " ms, " << holdUp.length << " ms";
+    }
+}
+
+// Shut after the address, the editor never sent the text: nothing is stored, whatever
+// digits the address holds, whether the connection ends with a close or a reset.
+TEST_F(FeedbackServerTest, DropsAnEditorShutAfterItsAddressWhateverDigitsItHolds)
+{
+    start();
+    int closed = 0;
+    int reset = 0;
+    for (const char* address : { "u51@example.org", "ann@example.org", "345@example.org" }) {
+        for (const bool resets : { false, true }) {
+            const Submission request { "Bug", "QWERTZ", "Agent 47", address, "never sent" };
+            std::vector<ScriptedClient::Step> steps = ScriptedClient::Messages(request, kClientPause);
+            steps.pop_back();
+            ScriptedClient& editor = client(steps, false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Sent(); }, 10000));
+            QTest::qWait(200);
+            if (resets) {
+                editor.Reset();
+                ASSERT_TRUE(server_.WaitForLog(QStringLiteral("connection reset before message 5"), ++reset))
+                    << address << "\n"
+                    << server_.Log().toStdString();
+            } else {
+                editor.Close();
+                ASSERT_TRUE(server_.WaitForLog(QStringLiteral("closed before message 5"), ++closed))
+                    << address << "\n"
+                    << server_.Log().toStdString();
+            }
+        }
+    }
+    ScriptedClient& editor = sender(feedback("after those shut early"));
+    ASSERT_TRUE(waitUntilDone({ &editor }));
+    ASSERT_TRUE(server_.WaitForStored(1)) << server_.Log().toStdString();
+    EXPECT_EQ(server_.StoredRows(), std::vector<ReceivedRequest> { whole(feedback("after those shut early")) });
+}
+
 TEST_F(FeedbackServerTest, KeepsAStoredRequestWhenTheServerIsKilled)
 {
     start();
@@ -1234,6 +1308,64 @@ TEST_F(FeedbackServerTest, KeepsAStoredRequestWhenTheServerIsKilled)
     server_.Kill();
     expectRunning_ = false;
     EXPECT_EQ(server_.Stored(), std::vector<Submission>{request});
+}
+
+// A database made by another user, which the server's user may only read, or in a
+// folder it cannot write: the server refuses to start, naming the file and why,
+// rather than take requests it cannot store; and it leaves no file behind that would
+// keep the database's own user out. Once the database is writable, it starts.
+TEST_F(FeedbackServerTest, RefusesADatabaseItCannotWriteAndLeavesItAsItWas)
+{
+    expectRunning_ = false;
+    if (!test::DropsPrivileges())
+        GTEST_SKIP() << "the server's user must differ from the database's: run as root";
+    namespace fs = std::filesystem;
+    const fs::path folder = server_.Folder().toStdString();
+    const fs::path shared = folder / "shared";
+    const fs::path closed = folder / "closed";
+    fs::create_directories(shared);
+    fs::create_directories(closed);
+    const std::string database = (shared / "feedback.sqlite").string();
+    SubmissionStore(database).Add(std::vector<ReceivedRequest> { whole(feedback("before")) });
+    fs::permissions(
+        database, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    for (const fs::path& open : { folder, shared })
+        fs::permissions(open, fs::perms::all);
+    fs::permissions(closed,
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec);
+    ASSERT_EQ(test::Reaches(database, R_OK), "");
+
+    // Started as the server's own user, it serves a second, then ends as when told to.
+    const auto run = [](const std::string& file) {
+        return test::RunAsUnprivilegedUser("/bin/sh",
+            { "-c", "\"$0\" --port 0 --database \"$1\" & server=$!; sleep 1; kill $server; wait $server",
+                ServerProcess::Program().toStdString(), file },
+            { "PATH=/usr/bin:/bin" });
+    };
+    const std::pair<std::string, std::string> refused[] = {
+        { database, "cannot write the database " + database + ": Permission denied" },
+        { (closed / "feedback.sqlite").string(),
+            "cannot create the database " + (closed / "feedback.sqlite").string()
+                + " in its folder: Permission denied" },
+    };
+    for (const auto& [file, said] : refused) {
+        const test::ChildOutcome outcome = run(file);
+        ASSERT_TRUE(outcome.ran) << outcome.failure;
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.value;
+        EXPECT_NE(outcome.value.find(said), std::string::npos) << outcome.value;
+        EXPECT_EQ(outcome.value.find("listening"), std::string::npos) << outcome.value;
+    }
+    EXPECT_FALSE(fs::exists(database + "-wal"));
+    EXPECT_FALSE(fs::exists(database + "-shm"));
+    EXPECT_FALSE(fs::exists(closed / "feedback.sqlite"));
+    EXPECT_EQ(StoredRequests(database), std::vector<Submission> { feedback("before") });
+
+    fs::permissions(database, fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+    const test::ChildOutcome writable = run(database);
+    ASSERT_TRUE(writable.ran) << writable.failure;
+    EXPECT_EQ(writable.exitCode, 0) << writable.value;
+    EXPECT_NE(writable.value.find("listening"), std::string::npos) << writable.value;
 }
 
 TEST_F(FeedbackServerTest, RefusesBadSettingsAndABusyPort)

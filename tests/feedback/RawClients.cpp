@@ -6,8 +6,10 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +30,8 @@ struct Client {
     std::size_t piece = 0;
     std::size_t offset = 0;
     bool connected = false;
+    // Every byte handed to the system; waiting for the server's side to acknowledge them.
+    bool sent = false;
 };
 
 std::optional<Client> connectTo(uint16_t port, const char* from, std::size_t number,
@@ -86,26 +90,44 @@ Step advance(Client& client)
         }
         client.offset += static_cast<std::size_t>(sent);
     }
+    client.sent = true;
+    // As the editor does: the request counts as sent once the server's side has
+    // acknowledged every byte of it, and the close then succeeded.
+    int queued = 0;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(client.descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        ::close(client.descriptor);
+        return Step::Failed;
+    }
+    if (::ioctl(client.descriptor, SIOCOUTQ, &queued) != 0 || queued > 0)
+        return Step::Going;
     return ::close(client.descriptor) == 0 ? Step::Acknowledged : Step::Failed;
 }
 
 // Runs the clients until all are done or the time is up; `next` may hand a new
-// client for each one that is done.
+// client for each one that is done. Those that sent everything are looked at every
+// few milliseconds until the server's side acknowledged it.
 void run(std::vector<Client>& clients, Clock::time_point end, const std::function<void(std::size_t)>& acknowledged,
          const std::function<std::optional<Client>()>& next)
 {
+    constexpr std::chrono::milliseconds kAcknowledgementLook { 2 };
     std::vector<pollfd> polled;
     while (!clients.empty() && Clock::now() < end) {
         polled.clear();
-        for (const Client& client : clients)
-            polled.push_back({client.descriptor, POLLOUT, 0});
+        bool waiting = false;
+        for (const Client& client : clients) {
+            polled.push_back({ client.descriptor, static_cast<short>(client.sent ? 0 : POLLOUT), 0 });
+            waiting = waiting || client.sent;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-        if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<int64_t>(1, left.count()))) < 0
+        const auto timeout = waiting ? std::min(left, kAcknowledgementLook) : left;
+        if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<int64_t>(1, timeout.count()))) < 0
             && errno != EINTR)
             break;
         std::vector<Client> going;
         for (std::size_t i = 0; i < clients.size(); ++i) {
-            if (polled[i].revents == 0) {
+            if (polled[i].revents == 0 && !clients[i].sent) {
                 going.push_back(std::move(clients[i]));
                 continue;
             }
@@ -146,6 +168,14 @@ std::string CrowdRequest(std::size_t n)
          ComposeMessages({"Feedback", "QWERTZ", CrowdName(n), "crowd@example.org", "No pause at all"}))
         bytes += message;
     return bytes;
+}
+
+Submission DigitRequest(std::size_t n)
+{
+    static const char* const names[] = { "Agent 47", "Team 345", "R2D2 4th", "Ann", "5th Element" };
+    static const char* const mails[] = { "u51@example.org", "345@example.org", "a@b.c", "x4@y5.org", "5@4.3" };
+    return { "Feedback", "QWERTZ", std::string(names[n % 5]) + " " + CrowdName(n), mails[(n / 5) % 5],
+        "Rated 5 of 5\r\n3 4 5 " + std::to_string(n) };
 }
 
 std::size_t MissingFromCrowd(const std::string& path, const std::vector<std::size_t>& acknowledged)

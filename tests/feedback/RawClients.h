@@ -6,6 +6,8 @@
 // poll, so that hundreds run at once without an event loop and a stopped server
 // stops nothing but them.
 
+#include "feedback/FeedbackProtocol.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +25,16 @@ std::string CrowdName(std::size_t n);
 // The bytes of the n-th request of a crowd: all five messages of a request whose
 // fields hold no digit, named CrowdName(n).
 std::string CrowdRequest(std::size_t n);
+// The n-th request of an editor crowd whose name, e-mail address and text hold the
+// digits 3, 4 and 5: only the pauses tell its messages apart. Named after
+// CrowdName(n).
+Submission DigitRequest(std::size_t n);
 // How many of the crowd's `acknowledged` requests the database at `path` lacks.
 std::size_t MissingFromCrowd(const std::string& path, const std::vector<std::size_t>& acknowledged);
 
 // What an editor takes for "Send Compleated!": the connection was made, every byte
-// was handed to the system and the close returned success.
+// was handed to the system, the server's side acknowledged every byte, and the
+// close returned success.
 using Acknowledged = std::vector<bool>;
 
 // Sends each request, its pieces back to back, on a connection of its own, all at

@@ -41,6 +41,12 @@ void ScriptedClient::Start()
     socket_.connectToHost(QHostAddress::LocalHost, port_);
 }
 
+void ScriptedClient::Send(const QByteArray& bytes)
+{
+    socket_.write(bytes);
+    socket_.flush();
+}
+
 void ScriptedClient::Close()
 {
     closing_ = true;

@@ -37,6 +37,8 @@ public:
     // called before Start.
     void From(const QHostAddress& address) { from_ = address; }
     void Start();
+    // Hands `bytes` to the connection now, as a step of its own.
+    void Send(const QByteArray& bytes);
     void Close();
     // Ends the connection with a reset, as the system does for a client that dies
     // with data unread or aborts.
