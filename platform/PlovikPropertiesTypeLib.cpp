@@ -25,6 +25,7 @@ TypeLibInfo makeTypeLib()
           {"PropType", T::Int16, true},
           {"HotCboIndex", T::Text, true, true}},
          T::Int16, {}},
+        {"UnrecordedRows", dispidUnrecordedRows, K::Method, {}, T::Text, {}},
         {"TitalBackColor", dispidTitalBackColor, K::PropertyGet, {}, T::Int32, kBackColorHelp},
         {"TitalBackColor", dispidTitalBackColor, K::PropertyPut, {{"New_TitalBackColor", T::Int32}}, T::Empty,
          kBackColorHelp},

@@ -20,6 +20,7 @@ enum PlovikPropertiesDispId : DispId {
     dispidSetScroler = 0x60030004,
     dispidUpdateProps = 0x60030005,
     dispidLoadData = 0x60030006,
+    dispidUnrecordedRows = 0x60030007,
 };
 
 // The value kinds a LoadData call gives an entry (its PropType).

@@ -3,13 +3,14 @@
 #include "platform/WriteAccess.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -194,18 +195,42 @@ bool hasAccessControlList(const std::string& path)
     return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
 }
 
+// Random characters for a temporary name, as mkostemps draws them: nobody can
+// tell the name beforehand and take it first. False when no randomness could be had.
+bool randomLetters(std::size_t count, std::string& letters)
+{
+    static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string bytes(count, '\0');
+    for (std::size_t got = 0; got < count;) {
+        const ssize_t n = ::getrandom(bytes.data() + got, count - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    letters.clear();
+    for (const char byte : bytes)
+        letters += kAlphabet[static_cast<unsigned char>(byte) % kAlphabet.size()];
+    return true;
+}
+
 // A fresh name beside `target`, opened exclusively so that nothing already
-// there (a file, a planted link, a FIFO) is opened or written through.
+// there (a file, a planted link, a FIFO) is opened or written through. The name
+// is random: one made of the process id and a count would let another user of a
+// shared folder create it first and so stop every write.
 int createTemporary(const std::string& target, mode_t mode, std::string& name)
 {
-    static std::atomic<unsigned> counter { 0 };
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     // Short enough for the longest name a folder takes.
     const std::string base = target.substr(folder.size(), 200);
+    std::string letters;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (!randomLetters(12, letters))
+            return -1;
+        name = folder + "." + base + "." + letters + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

@@ -148,6 +148,7 @@ void PlovikProperties::SetINI(const std::string& IniFile, const std::string& Obj
     mIniFile = IniFile;
     gIni().FileName(IniFile);
     mObjectType = ObjectType;
+    mUnrecorded.clear();
     gIni().INIWriteString("FileData", "ClassType", mObjectType);
     gIni().INIWriteString("FileData", "ClassIndex", ObjectIndex);
 }
@@ -158,6 +159,7 @@ void PlovikProperties::ResetProps()
     mObjectType.clear();
     mTable.Clear();
     mFillPending = false;
+    mUnrecorded.clear();
     for (int i = 0; i < kRows; ++i) {
         const auto r = static_cast<std::size_t>(i);
         // The name goes first, so emptying the value writes nothing.
@@ -271,12 +273,26 @@ void PlovikProperties::recordRow(const std::string& name, const std::string& val
     // Blanks at the ends of a value are part of it (a script name may end in one),
     // and the file's reader would cut them: quotes keep them, and the reader
     // takes the quotes off again.
-    if (gIni().INIWriteString("Properties", name, ProfileText::Quoted(value)) != 0)
+    if (gIni().INIWriteString("Properties", name, ProfileText::Quoted(value)) != 0) {
+        mUnrecorded.erase(name);
         return;
-    // A value the file could not take (a full disk, a line break) must not leave
-    // an earlier one behind for the host to take as the row's: the row goes
-    // without a key, which the host knows for one it could not have.
+    }
+    // A value the file could not take (a full disk, a line break, a file made
+    // read-only) must not pass for one the host can take from the file: the row
+    // is remembered, whatever it showed before, and the host asks for it. The key
+    // goes as well where it can, so that no earlier value stays behind.
+    mUnrecorded.insert(name);
     gIni().INIDeleteKey("Properties", name, gIni().FileName());
+}
+
+std::string PlovikProperties::UnrecordedRows() const
+{
+    std::string names;
+    for (const std::string& name : mUnrecorded) {
+        names += name;
+        names += '\0';
+    }
+    return names;
 }
 
 void PlovikProperties::SetScroler()

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ public:
     void UpdateProps();
     int16_t LoadData(const std::string& Name, int16_t Index, const std::string& List, int16_t subIndex,
                      int16_t PropType, const std::optional<std::string>& HotCboIndex = std::nullopt);
+    // The names of the rows whose last value the exchange file did not take
+    // since the object was shown, each followed by a NUL.
+    std::string UnrecordedRows() const;
     uint32_t ValueBackColor() const { return mValueBackColor; }
     void ValueBackColor(uint32_t value);
     uint32_t TitalBackColor() const { return mTitalBackColor; }
@@ -88,7 +92,8 @@ private:
     void showRow(int row, int entry);
     void blankRow(int row);
     void writeUndisplayedEntries(int first);
-    // Writes the row's value under its name into section "Properties" of the exchange file.
+    // Writes the row's value under its name into section "Properties" of the
+    // exchange file, and remembers the row when the file does not take it.
     void recordRow(const std::string& name, const std::string& value);
     void propertyChanged(std::string_view name);
 
@@ -99,6 +104,9 @@ private:
     uint32_t mTitalBackColor = kDefaultColor;
     // Set by LoadData: the next UpdateProps records the entries it cannot show.
     bool mFillPending = false;
+    // Rows whose value the exchange file lacks although the grid showed it: what
+    // the file holds under their names, if anything, is not what the rows show.
+    std::set<std::string> mUnrecorded;
     std::function<void(std::string_view)> mPropertyChanged;
     std::function<DialogProvider*()> mDialogs;
 };

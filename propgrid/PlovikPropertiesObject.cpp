@@ -117,6 +117,8 @@ Variant PlovikPropertiesObject::call(DispId id, InvokeKind kind, std::span<Varia
         return grid.LoadData(args[0].ToText(), args[1].ToInt16(), args[2].ToText(), args[3].ToInt16(),
                              args[4].ToInt16(), hot);
     }
+    case dispidUnrecordedRows:
+        return grid.UnrecordedRows();
     case dispidTitalBackColor:
         if (put)
             grid.TitalBackColor(static_cast<uint32_t>(args[0].ToInt32()));

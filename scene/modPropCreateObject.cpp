@@ -233,9 +233,9 @@ std::optional<int32_t> profileInteger(const INI& ini, const Key& key)
 bool applyKey(const INI& ini, const Key& key, const std::string& shownValue, VelkObject& object)
 {
     // The grid records every row it shows with a value, and a row shown empty once
-    // it is edited. A key the file lacks was not recorded (a value the file cannot
-    // hold, a write that failed, a file changed behind the grid's back), so it
-    // tells nothing of what the user wants: the object keeps its value.
+    // it is edited; a row it could not record it names itself. A key the file
+    // lacks for a row shown with a value went behind the grid's back, so it tells
+    // nothing of what the user wants: the object keeps its value.
     if (presence(ini, key.name) == Presence::Absent)
         return shownValue.empty();
 
@@ -337,7 +337,21 @@ void EmptyCreateObjectProps(const AutomationObject& PropMain)
         PropMain.Call(dispidResetProps);
 }
 
-std::vector<std::string> ApplyCreateObjectProps(int16_t Index)
+std::vector<std::string> UnrecordedCreateObjectRows(const AutomationObject& PropMain)
+{
+    std::vector<std::string> rows;
+    if (!PropMain)
+        return rows;
+    const std::string names = PropMain.Call(dispidUnrecordedRows).ToText();
+    for (std::size_t start = 0; start < names.size();) {
+        const std::size_t end = std::min(names.find('\0', start), names.size());
+        rows.push_back(names.substr(start, end - start));
+        start = end + 1;
+    }
+    return rows;
+}
+
+std::vector<std::string> ApplyCreateObjectProps(int16_t Index, const std::vector<std::string>& unrecorded)
 {
     std::vector<std::string> refused;
     if (!validSlot(Index))
@@ -355,6 +369,11 @@ std::vector<std::string> ApplyCreateObjectProps(int16_t Index)
             std::find_if(shown.begin(), shown.end(), [&key](const PropRow& r) { return r.Label == key.name; });
         if (row == shown.end())
             continue;
+        // Whatever the file holds under the key, it is not what the row shows.
+        if (std::find(unrecorded.begin(), unrecorded.end(), key.name) != unrecorded.end()) {
+            refused.emplace_back(key.name);
+            continue;
+        }
         if (!applyKey(ini, key, row->Value, object))
             refused.emplace_back(key.name);
     }

@@ -41,15 +41,22 @@ void ShowCreateObjectProps(const AutomationObject& PropMain, int16_t Index);
 // A failing member of the grid throws ComError.
 void EmptyCreateObjectProps(const AutomationObject& PropMain);
 
+// The rows of the grid PropMain whose last value its exchange file did not take
+// since it was given the object: the grid knows them, the file cannot tell them
+// (a row shown empty has no key either way). A failing member of the grid
+// throws ComError.
+std::vector<std::string> UnrecordedCreateObjectRows(const AutomationObject& PropMain);
+
 // Sets the object in slot Index from section "Properties" of the exchange file.
 // Only the properties the grid shows for the object's type are set, so options
 // the grid did not show keep their values. Returns the keys whose values the
 // object cannot take (a text too long for its key, a whole number or profile
 // integer beyond its 16 or 32 bits, a number beyond the 64-bit range, a position
-// without ";") and the rows shown with a value whose key the file lacks (the
-// grid could not record them); those properties keep their values. A row shown
-// empty and never edited has no key and keeps its value silently. An index
-// outside 0 to 500 changes nothing.
-std::vector<std::string> ApplyCreateObjectProps(int16_t Index);
+// without ";"), the rows named in `unrecorded` (the grid could not record them;
+// see UnrecordedCreateObjectRows) and the rows shown with a value whose key the
+// file lacks; those properties keep their values. A row shown empty and never
+// edited has no key and keeps its value silently. An index outside 0 to 500
+// changes nothing.
+std::vector<std::string> ApplyCreateObjectProps(int16_t Index, const std::vector<std::string>& unrecorded = {});
 
 } // namespace scrivala

@@ -163,25 +163,36 @@ void frmMain::cmdKillObj_Click()
 
 // Update Object takes what the grid recorded for the object the editor showed
 // in it. A value the object cannot take (too long, or a number out of its
-// range), or one the grid could not record, leaves that property as it was; an
-// exchange file that does not hold the object at all leaves the whole object
-// as it was. Either way the user is told, and the grid shows the object again
-// with the values it kept.
+// range), or one the grid says it could not record, leaves that property as it
+// was; an exchange file that does not hold the object at all, or a grid that
+// cannot say which rows it recorded, leaves the whole object as it was. Either
+// way the user is told, and the grid shows the object again with the values it
+// kept.
 void frmMain::cmdUpdate_Click()
 {
     const std::optional<int16_t> index = GridObjectIndex();
     if (!index)
         return;
+    std::string problem;
+    std::vector<std::string> unrecorded;
     if (!ExchangeFileShows(*index)) {
-        const std::string problem = PropMainFile().empty()
+        problem = PropMainFile().empty()
             ? "the editor could not make an exchange file for the property grid (" + propMainProblem_ + ")"
             : "the property grid could not record the object in its exchange file \"" + PropMainFile()
                 + "\": " + ExchangeFileProblem();
+    } else {
+        try {
+            unrecorded = UnrecordedCreateObjectRows(PropMain->Object());
+        } catch (const ComError& error) {
+            problem = std::string("the property grid could not say which values it recorded: ") + error.what();
+        }
+    }
+    if (!problem.empty()) {
         MsgBox("The object was not changed: " + problem + ".", vbOKOnly + vbExclamation, "Update Object", this);
         ShowPropMain(*index);
         return;
     }
-    const std::vector<std::string> refused = ApplyCreateObjectProps(*index);
+    const std::vector<std::string> refused = ApplyCreateObjectProps(*index, unrecorded);
     if (refused.empty())
         return;
     std::string names;

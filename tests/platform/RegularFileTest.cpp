@@ -7,8 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace scrivala {
 namespace {
@@ -56,6 +58,39 @@ TEST(ReplaceRegularFile, FifoIsRefusedWithoutWaitingAndFilesAreWritten)
     EXPECT_EQ(ReplaceRegularFile(file, "second"), 0);
     EXPECT_EQ(test::TempFolder::Read(file), "second");
     EXPECT_EQ(ReplaceRegularFile("", "x"), ENOENT);
+}
+
+// Another user of a shared folder (the temporary folder, say) who knows the
+// writer's process could create its temporary names first, were they made of
+// the process id and a count; nothing there stops the write or takes its bytes.
+TEST(WriteRegularFile, TemporaryNamesCreatedBeforehandDoNotStopTheWrite)
+{
+    const test::TempFolder folder;
+    const std::string victim = folder.Write("victim.txt", "keep");
+    const std::string pid = std::to_string(::getpid());
+    for (const char* file : { "new.ini", "old.ini" }) {
+        SCOPED_TRACE(file);
+        const std::string path = folder.File(file);
+        const bool old = std::string_view(file) == "old.ini";
+        if (old)
+            folder.Write(file, "old bytes");
+        // Files and links to another file, under the names of the first thousand writes.
+        for (int n = 0; n < 1000; ++n) {
+            const std::string taken = std::string(".") + file + "." + pid + "." + std::to_string(n) + ".tmp";
+            if (n % 2 == 0)
+                folder.Write(taken, "taken");
+            else
+                std::filesystem::create_symlink(victim, folder.File(taken));
+        }
+        const auto before = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
+
+        EXPECT_EQ(WriteRegularFile(path, "new bytes"), 0);
+
+        EXPECT_EQ(test::TempFolder::Read(path), "new bytes");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), before + (old ? 0 : 1))
+            << "nothing is left behind";
+    }
+    EXPECT_EQ(test::TempFolder::Read(victim), "keep");
 }
 
 } // namespace

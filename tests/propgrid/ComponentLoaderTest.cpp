@@ -224,6 +224,7 @@ TEST_F(ComponentLoaderTest, TypeInformationDescribesTheInterface)
         {"SetScroler", 0x60030004, InvokeKind::Method, 0},
         {"UpdateProps", 0x60030005, InvokeKind::Method, 0},
         {"LoadData", 0x60030006, InvokeKind::Method, 6},
+        {"UnrecordedRows", 0x60030007, InvokeKind::Method, 0},
         {"TitalBackColor", 0x68030001, InvokeKind::PropertyGet, 0},
         {"TitalBackColor", 0x68030001, InvokeKind::PropertyPut, 1},
         {"ValueBackColor", 0x68030000, InvokeKind::PropertyGet, 0},
@@ -248,6 +249,7 @@ TEST_F(ComponentLoaderTest, TypeInformationDescribesTheInterface)
     EXPECT_TRUE(loadData.params[5].optional);
     EXPECT_EQ(loadData.params[5].name, "HotCboIndex");
     EXPECT_EQ(loadData.params[1].type, VarType::Int16);
+    EXPECT_EQ(info->members[5].result, VarType::Text);
 
     const TypeLibInfo& lib = PropertiesTypeLib();
     EXPECT_EQ(lib.name, "Properties");

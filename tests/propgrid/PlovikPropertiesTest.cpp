@@ -167,6 +167,39 @@ TEST(PlovikProperties, BlanksAtTheEndsOfAValueReachTheExchangeFile)
     EXPECT_EQ(host.Key("Run"), " 3 ");
 }
 
+// A value the exchange file cannot take (one with a line break, here) leaves
+// its row without a key, whether the row showed a value before or not; the host
+// cannot tell the one row from the other by the file, so the grid names the
+// rows itself, until a value of the row is recorded or the grid is given
+// another object.
+TEST(PlovikProperties, RowsTheExchangeFileDidNotTakeAreNamedUntilRecorded)
+{
+    using namespace std::string_literals;
+    GridHost host;
+    const std::vector<Property> rows = { { "Run", "3" }, { "Script1", "" }, { "Script2", "b.txt" },
+        { "Command Line", "1\n2" } };
+    const auto unrecorded = [&host] { return host.Grid().Call(dispidUnrecordedRows).ToText(); };
+    host.Fill(rows);
+    EXPECT_EQ(unrecorded(), "Command Line\0"s);
+
+    host.ValueBox(1)->setText(QStringLiteral("two\nlines.txt"));
+    host.ValueBox(2)->setText(QStringLiteral("two\nlines.txt"));
+    EXPECT_EQ(host.Key("Script1"), std::nullopt);
+    EXPECT_EQ(host.Key("Script2"), std::nullopt);
+    EXPECT_EQ(unrecorded(), "Command Line\0Script1\0Script2\0"s);
+
+    host.ValueBox(2)->setText(QStringLiteral("lines.txt"));
+    EXPECT_EQ(host.Key("Script2"), "lines.txt");
+    EXPECT_EQ(unrecorded(), "Command Line\0Script1\0"s);
+
+    host.SetINI(host.ini, "CreateObject", "8");
+    EXPECT_EQ(unrecorded(), "");
+    host.Fill(rows);
+    EXPECT_EQ(unrecorded(), "Command Line\0"s);
+    host.ResetProps();
+    EXPECT_EQ(unrecorded(), "");
+}
+
 TEST(PlovikProperties, NameBoxIsTheKeyAndAnEmptyNameWritesNothing)
 {
     GridHost host;

@@ -486,6 +486,22 @@ TEST_F(PropBridge, AShownRowTheFileCouldNotHoldKeepsItsValue)
     EXPECT_EQ(odd.PosX(), 1);
 }
 
+// The rows the grid says it could not record keep the object's values whatever
+// the file holds under them: a value the grid could not take out, or nothing
+// for a row shown empty. Names of rows the object does not show change nothing.
+TEST_F(PropBridge, RowsTheGridCouldNotRecordKeepTheirValuesWhateverTheFileHolds)
+{
+    VelkObject& bot = Slot(1, "WheeledShooter");
+    bot.Run(3);
+    Exchange("Position=7;8\r\nRun=5\r\nScript1=a.txt\r\n");
+
+    EXPECT_THAT(ApplyCreateObjectProps(1, { "Script2", "Run", "Pyro", "Nothing" }), ElementsAre("Script2", "Run"));
+    EXPECT_EQ(bot.Run(), 3);
+    EXPECT_EQ(bot.Scripts(2), "");
+    EXPECT_EQ(bot.PosX(), 7);
+    EXPECT_EQ(bot.Scripts(1), "a.txt");
+}
+
 // A loaded scene line may give an object options its grid rows do not show;
 // applying the grid leaves them alone.
 TEST_F(PropBridge, OptionsTheGridDidNotShowKeepTheirValues)

@@ -11,6 +11,7 @@
 //     update          presses Update Object
 //     delete          presses Delete Object
 //     fill:PAGES      fills the disk of the exchange file but for PAGES pages of 4096 bytes
+//     readonly        makes the exchange file read-only
 //     print           prints the exchange file's path, every object's script line,
 //                     the grid's rows and the message boxes shown so far
 //     wait            prints "waiting" and waits for a line on its standard input
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -122,6 +124,11 @@ int main(int argc, char** argv)
         } else if (verb == "fill") {
             if (!fill(std::filesystem::path(PropMainFile()).parent_path().string(), std::stol(rest))) {
                 std::cout << "could not fill the disk\n";
+                return 1;
+            }
+        } else if (verb == "readonly") {
+            if (::chmod(PropMainFile().c_str(), 0400) != 0) {
+                std::cout << "could not make the exchange file read-only\n";
                 return 1;
             }
         } else if (verb == "print") {

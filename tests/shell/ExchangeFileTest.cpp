@@ -147,6 +147,20 @@ protected:
         return lines;
     }
 
+    // The environment of a peer run by another user: its home, runtime and
+    // temporary folders, the offscreen platform, and the sanitizers' and locale's
+    // settings of the tests.
+    static std::vector<std::string> PeerEnvironment(const fs::path& home, const fs::path& runtime, const fs::path& temp)
+    {
+        std::vector<std::string> env = { "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + temp.string(), "QT_QPA_PLATFORM=offscreen",
+            "PATH=/usr/bin:/bin" };
+        for (const char* name : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LANG", "LC_ALL" })
+            if (const char* value = std::getenv(name))
+                env.push_back(std::string(name) + "=" + value);
+        return env;
+    }
+
     static std::string PeerExchangeFile(const std::string& output)
     {
         const std::vector<std::string> paths = Printed(output, "exchange at ");
@@ -377,7 +391,8 @@ TEST_F(ExchangeFile, TheGridShowsTheKeptValuesAfterARefusedUpdate)
 // small memory disk as its runtime folder. With no room at all nothing of the
 // object reaches the file and Update Object changes nothing; with room for a
 // file of one page the file ends before the row that takes it past a page, and
-// the rows after it keep their values, as does a row typed longer then.
+// the rows after it keep their values, as do a row typed longer then and a row
+// shown empty that is typed into.
 TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
 {
     const std::string peer = CopyPeer(program.Path());
@@ -417,8 +432,9 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
         { "no room", 0, shortLine, {},
             "The object was not changed: the property grid could not record the object in its exchange file "
             "\"{}\": No space left on device." },
-        { "room for one page", 2, longLine, { QStringLiteral("type:Position=1234567;7654321") },
-            KeptRowsWarning({ "Position", "Script1", "Run", "Reset", "Command Line" }) },
+        { "room for one page", 2, longLine,
+            { QStringLiteral("type:Script2=b.txt"), QStringLiteral("type:Position=1234567;7654321") },
+            KeptRowsWarning({ "Position", "Script1", "Script2", "Run", "Reset", "Command Line" }) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -462,6 +478,7 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
         EXPECT_EQ(Printed(output, "row Position="), std::vector<std::string> { "5;6" });
         EXPECT_EQ(Printed(output, "row Run="), std::vector<std::string> { "3" });
         EXPECT_EQ(Printed(output, "row Script1="), std::vector<std::string> { "x.txt" });
+        EXPECT_EQ(Printed(output, "row Script2="), std::vector<std::string> { "" });
         EXPECT_NE(output.find("exchange file removed\n"), std::string::npos) << output;
     }
 }
@@ -515,15 +532,9 @@ TEST_F(ExchangeFile, AProgramFolderTheUserCannotWriteLendsTheObjectNothing)
         SCOPED_TRACE(c.what);
         if (!test::DropsPrivileges() && c.runtime == foreign)
             continue; // the folder is the test user's own
-        std::vector<std::string> env = { "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_RUNTIME_DIR=" + c.runtime.string(), "TMPDIR=" + temp.string(), "QT_QPA_PLATFORM=offscreen",
-            "PATH=/usr/bin:/bin" };
-        for (const char* name : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LANG", "LC_ALL" })
-            if (const char* value = std::getenv(name))
-                env.push_back(std::string(name) + "=" + value);
-
-        const test::ChildOutcome run = test::RunAsUnprivilegedUser(
-            peer, { "scene:" + scene, "update", "delete", "show:1", "update", "print" }, env);
+        const test::ChildOutcome run =
+            test::RunAsUnprivilegedUser(peer, { "scene:" + scene, "update", "delete", "show:1", "update", "print" },
+                PeerEnvironment(home, c.runtime, temp));
 
         ASSERT_TRUE(run.ran) << run.failure;
         EXPECT_EQ(run.exitCode, 0) << run.value;
@@ -533,6 +544,56 @@ TEST_F(ExchangeFile, AProgramFolderTheUserCannotWriteLendsTheObjectNothing)
         EXPECT_NE(run.value.find("exchange file removed\n"), std::string::npos) << run.value;
     }
     EXPECT_EQ(test::TempFolder::Read(old), kOldExchangeFile);
+}
+
+// The exchange file made read-only while the grid shows an object, by the user
+// who runs the editor (nobody, when the tests run as root, for whom no file is
+// read-only): the grid can neither write what is typed nor take the old value
+// out, so the file still holds the value shown first. Update Object keeps the
+// object's values and names the rows typed into, empty or not.
+TEST_F(ExchangeFile, AnExchangeFileMadeReadOnlyKeepsWhatIsTypedAndNamesIt)
+{
+    test::TempFolder folder;
+    const fs::perms reachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+        | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder.Path(), reachable);
+    const fs::path installed = folder.Path() / "program";
+    fs::create_directory(installed);
+    const std::string peer = CopyPeer(installed);
+    fs::permissions(installed, reachable);
+    const std::string line = "CreateObject pos=10;20 dir=0 type=WheeledGrabber script1=\"x.txt\" run=2";
+    const std::string scene = folder.Write("bot.txt", line + "\r\n");
+    fs::permissions(
+        scene, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    const fs::path home = folder.Path() / "home";
+    const fs::path temp = folder.Path() / "tmp";
+    const fs::path own = folder.Path() / "runtime";
+    for (const fs::path& dir : { home, temp, own })
+        fs::create_directory(dir);
+    fs::permissions(home, fs::perms::all);
+    fs::permissions(temp, fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(own, fs::perms::owner_all);
+    if (test::DropsPrivileges()) {
+        ASSERT_EQ(::chown(own.c_str(), test::kUnprivilegedUid, test::kUnprivilegedGid), 0);
+    }
+    ASSERT_EQ(test::Reaches(peer, X_OK), "");
+
+    const test::ChildOutcome run = test::RunAsUnprivilegedUser(peer,
+        { "scene:" + scene, "show:1", "readonly", "type:Run=5", "type:Script2=b.txt", "type:Position=1;2", "update",
+            "print" },
+        PeerEnvironment(home, own, temp));
+
+    ASSERT_TRUE(run.ran) << run.failure;
+    EXPECT_EQ(run.exitCode, 0) << run.value;
+    EXPECT_EQ(Printed(run.value, "line 1 "), std::vector<std::string> { line }) << run.value;
+    EXPECT_EQ(Printed(run.value, "box Update Object: "),
+        std::vector<std::string> { "These properties could not take the values typed and keep the ones they had: | "
+                                   "Position | Script2 | Run" })
+        << run.value;
+    EXPECT_EQ(Printed(run.value, "row Position="), std::vector<std::string> { "10;20" });
+    EXPECT_EQ(Printed(run.value, "row Run="), std::vector<std::string> { "2" });
+    EXPECT_EQ(Printed(run.value, "row Script2="), std::vector<std::string> { "" });
+    EXPECT_EQ(Printed(run.value, "row Script1="), std::vector<std::string> { "x.txt" });
 }
 
 } // namespace

@@ -750,6 +750,42 @@ TEST_F(MainCommands, UpdateObjectKeepsTheValuesTheGridCouldNotRecordAndNamesThem
     EXPECT_EQ(bot.Scripts(1), "one.txt");
 }
 
+// A file name copied from a terminal brings its line end along. Pasted into a
+// row, empty or not, the grid shows it but cannot record it: Update Object keeps
+// the object's value and names the row.
+TEST_F(MainCommands, UpdateObjectRefusesALineBreakPastedIntoARowEmptyOrNot)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("two\nlines.txt"));
+    // The scene line's script, which Update Object keeps.
+    for (const std::string script2 : { "", "b.txt" }) {
+        SCOPED_TRACE("Script2 shown as \"" + script2 + "\"");
+        gObjCount = 1;
+        VelkObject& bot = gObjects(1);
+        bot = VelkObject();
+        bot.InterprutLine(std::string("CreateObject pos=5;6 dir=0 type=WheeledGrabber")
+            + (script2.empty() ? "" : " script2=\"" + script2 + "\""));
+        ASSERT_EQ(bot.Scripts(2), script2);
+        const std::string line = bot.BuildLine();
+        ShowInGrid(1);
+        QLineEdit* box = GridValueBox("Script2");
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(box->text(), QStringLiteral("two\nlines.txt"));
+        dialogs.boxes.clear();
+
+        QTest::mouseClick(MainWindow().cmdUpdate, Qt::LeftButton);
+
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].title, "Update Object");
+        EXPECT_EQ(dialogs.boxes[0].prompt, KeptRowsWarning({ "Script2" }));
+        EXPECT_EQ(bot.Scripts(2), script2);
+        EXPECT_EQ(bot.BuildLine(), line);
+        EXPECT_EQ(GridValueBox("Script2")->text().toStdString(), script2) << "the grid shows the value kept";
+    }
+}
+
 TEST_F(MainCommands, UpdateObjectWithoutAnObjectInTheGridDoesNothing)
 {
     MakeScene({ 60 });
