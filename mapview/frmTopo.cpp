@@ -3,6 +3,7 @@
 #include "mapview/PicBoxOf.h"
 #include "mapview/frmMiniMap.h"
 #include "mapview/modMapMouse.h"
+#include "platform/BitmapPicture.h"
 #include "platform/ComError.h"
 #include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
@@ -656,10 +657,10 @@ void frmTopo::ReloadMapImage()
         std::string bytes;
         if (ReplaceRegularFile(kScratchPicture, written) == 0
             && ReadRegularFile(kScratchPicture, bytes, written.size()) == 0)
-            reloaded.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
+            reloaded = BitmapPicture(bytes);
     }
-    // A folder that cannot be written, or a file that does not read back as what
-    // was written, still leaves the box a bitmap of its own size.
+    // A folder that cannot be written, or a file that does not read back as a
+    // whole bitmap of the box's size, still leaves the box a bitmap of its own size.
     if (reloaded.isNull() || reloaded.size() != image.size())
         reloaded = image;
     picMap->Picture(reloaded);

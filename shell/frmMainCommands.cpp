@@ -4,13 +4,13 @@
 
 #include "mapview/frmMiniMap.h"
 #include "mapview/frmTopo.h"
+#include "platform/BitmapPicture.h"
 #include "platform/ComError.h"
 #include "platform/ControlContainer.h"
 #include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/PictureBox.h"
 #include "platform/PlovikPropertiesTypeLib.h"
-#include "platform/QtFileName.h"
 #include "platform/ShapeControl.h"
 #include "platform/TextLines.h"
 #include "platform/TwipsRect.h"
@@ -220,12 +220,14 @@ void frmMain::mnuBuild_Click()
     output.Show();
 }
 
+// A file that is no bitmap, or one that does not hold all of its rows (a copy
+// cut short), leaves the map as it was.
 void frmMain::mnuLoadMapBMP_Click()
 {
     const std::optional<std::string> chosen = ChooseFileToLoad("Maps(*.BMP)|*.BMP", this);
     if (!chosen)
         return;
-    const QImage picture(FileNameToQt(*chosen));
+    const QImage picture = ReadBitmapPicture(*chosen);
     if (picture.isNull()) {
         ReportLoadFailure("could not be loaded as a picture; the map stays as it was.", *chosen, "Load Map");
         return;

@@ -187,17 +187,34 @@ TEST_F(MainCommands, LoadMapPutsThePictureIntoTheMapAndTheMiniMapAndRemembersIts
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(MainCommands, AFileThatIsNoPictureIsReportedAndTheMapStays)
+// A map cut short (an interrupted copy) is refused like any file that is no
+// bitmap, instead of showing whatever the memory held where its rows are missing.
+TEST_F(MainCommands, AFileThatIsNoWholeBitmapIsReportedAndTheMapStays)
 {
     const std::string map = current.File("valley.bmp");
     test::WriteHeightMap(map);
     dialogs.files.push_back(map);
     MainWindow().mnuLoadMapBMP_Click();
     const QImage before = Topo().picTopo->Picture();
+    const TopoColorTable colours = Topo().TopoColors;
     const std::string lastPath = gLastPath;
 
-    const std::string notAPicture = current.Write("notes.bmp", "CreateObject pos=1;1 type=Mine\r\n");
-    for (const std::string& file : { notAPicture, current.File("missing.bmp") }) {
+    test::WriteHeightMap(current.File("hills.bmp"), 9.0);
+    const std::string other = test::TempFolder::Read(current.File("hills.bmp"));
+    ASSERT_EQ(other.size(), 27482u);
+    QImage png(161, 161, QImage::Format_RGB32);
+    png.fill(Qt::darkGreen);
+    ASSERT_TRUE(png.save(QString::fromStdString(current.File("green.bmp")), "PNG"));
+    const std::string files[] = {
+        current.Write("notes.bmp", "CreateObject pos=1;1 type=Mine\r\n"),
+        current.File("missing.bmp"),
+        current.Write("first-5000.bmp", other.substr(0, 5000)),
+        current.Write("one-short.bmp", other.substr(0, other.size() - 1)),
+        current.Write("header.bmp", other.substr(0, 1078)),
+        // Maps are bitmaps; a picture of another kind is not taken for one.
+        current.File("green.bmp"),
+    };
+    for (const std::string& file : files) {
         dialogs.boxes.clear();
         dialogs.files.push_back(file);
         MainWindow().mnuLoadMapBMP_Click();
@@ -205,9 +222,11 @@ TEST_F(MainCommands, AFileThatIsNoPictureIsReportedAndTheMapStays)
         ASSERT_EQ(dialogs.boxes.size(), 1u) << file;
         EXPECT_EQ(dialogs.boxes[0].title, "Load Map");
         EXPECT_EQ(dialogs.boxes[0].style, vbOKOnly + vbExclamation);
-        EXPECT_NE(dialogs.boxes[0].prompt.find(file), std::string::npos);
-        EXPECT_EQ(Topo().picTopo->Picture(), before);
-        EXPECT_EQ(Forms::MiniMap().picMiniMap->Picture(), before);
+        EXPECT_EQ(dialogs.boxes[0].prompt,
+            "The file \"" + file + "\" could not be loaded as a picture; the map stays as it was.");
+        EXPECT_EQ(Topo().picTopo->Picture(), before) << file;
+        EXPECT_EQ(Forms::MiniMap().picMiniMap->Picture(), before) << file;
+        EXPECT_EQ(Topo().TopoColors, colours) << file;
         EXPECT_EQ(gLastPath, lastPath);
     }
 }

@@ -120,17 +120,33 @@ TEST(DunmereWindow, ControlsAsDesigned)
     EXPECT_EQ(form.cmdExit->geometry(), QRect(312, 152, 100, 20));
 }
 
-TEST(DunmereWindow, MissingTemplateStopsTheStart)
+// Every map would carry the template in front of its rows: one cut short (an
+// interrupted copy) stops the start as a missing one does.
+TEST(DunmereWindow, MissingOrCutTemplateStopsTheStart)
 {
-    test::ScriptedDialogs dialogs;
-    QTemporaryDir empty;
-    frmMain form(empty.path().toStdString());
-    EXPECT_FALSE(form.Form_Load());
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].title, "Error loading");
-    EXPECT_EQ(dialogs.boxes[0].style, vbOKOnly + vbCritical);
-    EXPECT_EQ(
-        dialogs.boxes[0].prompt, "Error loading Bitmap templat!\r\nNo such file or directory\r\nUnable to continue.");
+    const BmpHeader header = GreyBmpHeader();
+    const struct {
+        std::size_t length; // 0: no template
+        std::string reason;
+    } cases[] = {
+        { 0, "No such file or directory" },
+        { 1077, "The template holds 1077 bytes instead of 1078." },
+        { 54, "The template holds 54 bytes instead of 1078." },
+    };
+    for (const auto& c : cases) {
+        test::ScriptedDialogs dialogs;
+        QTemporaryDir folder;
+        if (c.length != 0) {
+            std::ofstream(tempPath(folder, BmpTemplateName), std::ios::binary)
+                .write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(c.length));
+        }
+        frmMain form(folder.path().toStdString());
+        EXPECT_FALSE(form.Form_Load()) << c.length;
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << c.length;
+        EXPECT_EQ(dialogs.boxes[0].title, "Error loading");
+        EXPECT_EQ(dialogs.boxes[0].style, vbOKOnly + vbCritical);
+        EXPECT_EQ(dialogs.boxes[0].prompt, "Error loading Bitmap templat!\r\n" + c.reason + "\r\nUnable to continue.");
+    }
 }
 
 TEST(DunmereWindow, RoughnessIsReadInTheUsersLocale)
