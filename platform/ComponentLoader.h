@@ -8,9 +8,13 @@
 // on first use, and is registered for the session in memory when the registry
 // cannot be written. Libraries stay loaded until FreeUnusedLibraries finds that their
 // DllCanUnloadNow allows unloading them.
-// A library that is not a regular file, or that lacks part of what its ELF headers
-// declare, is never handed to the dynamic loader; the error of a creation that
-// failed names it, so that the user knows which file to replace.
+// A library that is not a regular file, that lacks part of what its ELF headers
+// declare or is built for another machine, is never handed to the dynamic
+// loader; nor is one that has not passed its trial in a process of its own
+// (LibraryTrial.h), once per file and process. The error of a creation that
+// failed names each library refused and why, so that the user knows which file
+// to replace. When the registered library is refused, the program's own library
+// beside it takes its place, registration included.
 //
 // Everything runs on the program's one window thread.
 
@@ -37,6 +41,10 @@ public:
     // can't create object" and the result code) when no library serves the ProgID
     // or the library fails to make the object.
     ComPtr<Dispatch> CreateObject(std::string_view progId) const;
+    // Starts the trial of the library that CreateObject(progId) would load, so
+    // that it runs while the program does other work; CreateObject then takes its
+    // result. Does nothing when there is nothing to try.
+    void TryAhead(std::string_view progId) const;
     HResult CreateInstance(const Guid& clsid, const Guid& iid, void** object) const;
 
     // Load the library and run its DllRegisterServer or DllUnregisterServer;

@@ -11,6 +11,10 @@
 #include <link.h>
 #include <sys/stat.h>
 
+// The running program's own ELF header, which the linker maps at the front of
+// its first segment; null where a linker does not provide it.
+extern "C" const ElfW(Ehdr) __ehdr_start __attribute__((weak, visibility("hidden")));
+
 namespace scrivala {
 
 namespace {
@@ -25,21 +29,41 @@ bool fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size)
     return offset <= size && length <= size - offset;
 }
 
-std::optional<ElfW(Ehdr)> ownHeader(std::string_view start)
+std::uint16_t ownMachine()
 {
-    ElfW(Ehdr) header { };
-    if (start.size() < sizeof header)
-        return std::nullopt;
-    std::memcpy(&header, start.data(), sizeof header);
-    const unsigned char* id = header.e_ident;
+    return &__ehdr_start != nullptr ? __ehdr_start.e_machine : std::uint16_t { EM_NONE };
+}
+
+// 0 when `start` begins with an ELF identification of this word size and byte
+// order and names this program's processor; kOtherMachine for any other ELF
+// file; kIncompleteLibrary for anything else, a file too short to tell included.
+int machineError(std::string_view start)
+{
+    const auto* id = reinterpret_cast<const unsigned char*>(start.data());
+    if (start.size() < EI_NIDENT + 4 || std::memcmp(id, ELFMAG, SELFMAG) != 0)
+        return kIncompleteLibrary;
     const unsigned char ownClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const unsigned char ownData = ELFDATA2LSB;
 #else
     const unsigned char ownData = ELFDATA2MSB;
 #endif
-    if (std::memcmp(id, ELFMAG, SELFMAG) != 0 || id[EI_CLASS] != ownClass || id[EI_DATA] != ownData)
+    // e_machine follows e_type right behind the identification in either word
+    // size, and is written in the file's own byte order.
+    const unsigned char* field = id + EI_NIDENT + 2;
+    const auto machine = static_cast<std::uint16_t>(
+        id[EI_DATA] == ELFDATA2MSB ? (field[0] << 8) | field[1] : field[0] | (field[1] << 8));
+    if (id[EI_CLASS] != ownClass || id[EI_DATA] != ownData || (ownMachine() != EM_NONE && machine != ownMachine()))
+        return kOtherMachine;
+    return 0;
+}
+
+std::optional<ElfW(Ehdr)> ownHeader(std::string_view start)
+{
+    ElfW(Ehdr) header { };
+    if (start.size() < sizeof header || machineError(start) != 0)
         return std::nullopt;
+    std::memcpy(&header, start.data(), sizeof header);
     if (header.e_phnum != 0 && header.e_phentsize != sizeof(ElfW(Phdr)))
         return std::nullopt;
     return header;
@@ -60,6 +84,8 @@ std::optional<std::uint64_t> ProgramHeadersEnd(std::string_view start)
 
 int ElfImageError(std::string_view start, std::uint64_t size)
 {
+    if (const int error = machineError(start))
+        return error;
     const auto header = ownHeader(start);
     const auto tableEnd = ProgramHeadersEnd(start);
     if (!header || !tableEnd || *tableEnd > start.size() || start.size() > size)
@@ -85,6 +111,8 @@ int LibraryFileError(const std::string& path)
         return errno;
     const auto size = static_cast<std::uint64_t>(st.st_size);
 
+    if (const int error = machineError(start))
+        return error;
     const auto tableEnd = ProgramHeadersEnd(start);
     if (!tableEnd || *tableEnd > size)
         return kIncompleteLibrary;
@@ -99,6 +127,8 @@ std::string LibraryErrorText(int error)
 {
     if (error == kIncompleteLibrary)
         return "is cut short or is no library of this system";
+    if (error == kOtherMachine)
+        return "is for another machine";
     if (error == kNotRegularFile)
         return "is not a regular file";
     return "cannot be read (" + FileErrorText(error) + ")";

@@ -69,10 +69,31 @@ TEST_F(LibraryFileTest, CutShortOrNoElfFileIsIncomplete)
         EXPECT_EQ(errorOf(image.substr(0, cut.length)), kIncompleteLibrary) << cut.what;
 
     EXPECT_EQ(errorOf("#!/bin/sh\necho not a library\n" + std::string(4096, ' ')), kIncompleteLibrary);
+}
 
-    std::string otherClass = image;
-    otherClass[EI_CLASS] = static_cast<char>(sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64);
-    EXPECT_EQ(errorOf(otherClass), kIncompleteLibrary);
+// The loader refuses such a file too, but without saying which; the check names it.
+TEST_F(LibraryFileTest, LibraryForAnotherMachineIsRefused)
+{
+    const auto changed = [&](std::size_t offset, unsigned char value) {
+        std::string bytes = image;
+        bytes[offset] = static_cast<char>(value);
+        return bytes;
+    };
+    std::string otherProcessor = image;
+    ElfW(Ehdr) h = header;
+    h.e_machine = header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    std::memcpy(otherProcessor.data(), &h, sizeof h);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } others[] = {
+        { "another processor", otherProcessor },
+        { "another word size", changed(EI_CLASS, sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64) },
+        { "another byte order", changed(EI_DATA, header.e_ident[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB) },
+    };
+    for (const auto& other : others)
+        EXPECT_EQ(errorOf(other.bytes), kOtherMachine) << other.what;
+    EXPECT_EQ(LibraryErrorText(kOtherMachine), "is for another machine");
 }
 
 // Headers that point beyond the file, however they were damaged, must not make

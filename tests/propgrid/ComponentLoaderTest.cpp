@@ -4,11 +4,14 @@
 #include "platform/ProfileText.h"
 #include "tests/propgrid/ErrorNumber.h"
 #include "tests/propgrid/GridHost.h"
+#include "tests/support/DamagedLibraries.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -161,6 +164,39 @@ TEST_F(ComponentLoaderTest, LibraryStaysLoadedWhileAnObjectLives)
     ComponentLoader::FreeUnusedLibraries();
     EXPECT_FALSE(ComponentLoader::IsLoaded(test::GridLibrary()));
     EXPECT_FALSE(mapped(libraryPath())) << "the dynamic loader keeps the library although it was let go";
+}
+
+// A foreign library copied under the grid's name is tried and refused; its
+// constructors never run in the program.
+TEST_F(ComponentLoaderTest, ForeignLibraryIsNeverLoadedIntoTheProgram)
+{
+    const std::string foreign =
+        folder.Write("libPlovikProperties.so", test::TempFolder::Read(SCRIVALA_FOREIGN_LIBRARY));
+    ASSERT_TRUE(registry.Register(PropertiesTypeLib(), foreign));
+    ::unsetenv("SCRIVALA_FOREIGN_LIBRARY_LOADED");
+    EXPECT_EQ(creationMessage(bare),
+        "Component can't create object. The library \"" + foreign
+            + "\" is no component library: it lacks DllGetClassObject");
+    EXPECT_EQ(std::getenv("SCRIVALA_FOREIGN_LIBRARY_LOADED"), nullptr);
+    EXPECT_FALSE(mapped(foreign));
+}
+
+// A library that passed its trial and was let go is tried again once its file
+// changed in place (same name, size and inode), so that a copy damaged since is
+// not loaded on the strength of the trial of the whole one.
+TEST_F(ComponentLoaderTest, LibraryChangedSinceItsTrialIsTriedAgain)
+{
+    const std::string whole = test::TempFolder::Read(test::GridLibrary());
+    const std::string copy = folder.Write("libPlovikProperties.so", whole);
+    ASSERT_TRUE(registry.Register(PropertiesTypeLib(), copy));
+    EXPECT_EQ(creationMessage(bare), "");
+    ComponentLoader::FreeUnusedLibraries();
+    ASSERT_FALSE(mapped(copy));
+
+    std::ofstream(copy, std::ios::binary | std::ios::in | std::ios::out) << test::PreallocatedAndCut(whole);
+    EXPECT_EQ(creationMessage(bare),
+        "Component can't create object. The library \"" + copy + "\" crashed while being tried (signal 11)");
+    EXPECT_FALSE(mapped(copy));
 }
 
 TEST_F(ComponentLoaderTest, UnloadedLibraryLoadsAndWorksAgain)

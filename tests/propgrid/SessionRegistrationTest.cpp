@@ -1,5 +1,6 @@
 #include "platform/ComponentLoader.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/LibraryTrial.h"
 #include "platform/PlovikPropertiesTypeLib.h"
 #include "platform/ProfileText.h"
 #include "tests/propgrid/ErrorNumber.h"
@@ -57,8 +58,8 @@ TEST(SessionRegistration, OwnLibraryWorksWhenTheRegistryCannotBeWritten)
 }
 
 // The editor's grid with a home and configuration folder the user may not write,
-// run as an ordinary user (as nobody when the tests run as root). The program
-// and the library are copied into the test's own folder, so that the user reaches
+// run as an ordinary user (as nobody when the tests run as root). The program,
+// the program that tries the library and the library are copied into the test's own folder, so that the user reaches
 // them wherever the build lies.
 TEST(SessionRegistration, GridIsCreatedWithAReadOnlyConfigurationFolder)
 {
@@ -73,6 +74,7 @@ TEST(SessionRegistration, GridIsCreatedWithAReadOnlyConfigurationFolder)
     fs::create_directory(program);
     fs::copy_file(SCRIVALA_GRID_SESSION_HOST, program / "GridSessionHost");
     fs::copy_file(test::GridLibrary(), program / "libPlovikProperties.so");
+    fs::copy_file(test::BinDir() + "/" + kLibraryTrialProgramName, program / kLibraryTrialProgramName);
     fs::permissions(program, reachable);
 
     const fs::path work = folder.Path() / "work";

@@ -1,5 +1,7 @@
 #include "platform/ComponentRegistry.h"
+#include "platform/LibraryTrial.h"
 #include "platform/PlovikPropertiesTypeLib.h"
+#include "tests/support/DamagedLibraries.h"
 #include "tests/support/TempFolder.h"
 
 #include <QProcess>
@@ -12,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -29,8 +33,10 @@ protected:
     {
         std::filesystem::create_directories(program);
         std::filesystem::create_directories(current);
-        // Beside the library it starts with, as the installed editor is.
+        // Beside the library it starts with and the program that tries it, as the
+        // installed editor is.
         std::filesystem::copy_file(SCRIVALA_EDITOR_START_HOST, program / "EditorStartHost");
+        std::filesystem::copy_file(binFile(kLibraryTrialProgramName), program / kLibraryTrialProgramName);
         if (const char* config = std::getenv("XDG_CONFIG_HOME"))
             previousConfig = config;
         ::setenv("XDG_CONFIG_HOME", folder.File("config").c_str(), 1);
@@ -44,10 +50,11 @@ protected:
             ::unsetenv("XDG_CONFIG_HOME");
     }
 
-    static std::string gridLibrary()
+    static std::string binFile(const std::string& name)
     {
-        return std::string(std::getenv("SCRIVALA_BIN_DIR")) + "/libPlovikProperties.so";
+        return std::string(std::getenv("SCRIVALA_BIN_DIR")) + "/" + name;
     }
+    static std::string gridLibrary() { return binFile("libPlovikProperties.so"); }
 
     // What the editor printed; `finished` false when it did not end by itself.
     std::string startEditor(bool& finished, int& exitCode) const
@@ -76,6 +83,9 @@ protected:
                "The library \"" + library + "\" " + fault
             + ".\r\nObjects can still be placed on the map, but their properties cannot be shown or edited.\n";
     }
+
+    // Each start as the first: no registration left by the one before.
+    void forgetRegistrations() const { std::filesystem::remove_all(folder.File("config")); }
 
     std::optional<std::string> previousConfig;
     test::TempFolder folder;
@@ -116,9 +126,118 @@ TEST_F(DamagedGridLibrary, RegistrationNamingAFifo)
     std::filesystem::copy_file(gridLibrary(), program / "libPlovikProperties.so");
     output = startEditor(finished, exitCode);
     ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-    EXPECT_EQ(output, "started\n");
+    EXPECT_EQ(output, "started\ngrid works\n");
     EXPECT_EQ(ComponentRegistry().FindClass(kClsidPlovikProperties)->library,
         std::filesystem::canonical(program / "libPlovikProperties.so").string());
+}
+
+// Libraries whose headers are whole but whose contents would end the editor
+// inside the dynamic loader, or that are no grid library at all: each is tried
+// in a process of its own and refused by name, and the editor starts without it.
+struct Damage {
+    const char* what;
+    std::function<std::string(const std::string& whole)> make;
+    std::string refusal;
+};
+
+std::vector<Damage> damages()
+{
+    const std::string crashed = "crashed while being tried (signal 11)";
+    return {
+        { "preallocated and cut short", test::PreallocatedAndCut, crashed },
+        { "second half zeroed", test::SecondHalfZeroed, crashed },
+        { "dynamic section overwritten", test::DynamicSectionOverwritten, crashed },
+        { "system compression library renamed",
+            [](const std::string&) { return test::TempFolder::Read(test::LoadedSystemLibrary("libz.so.1")); },
+            "is no component library: it lacks DllGetClassObject" },
+        { "built for another machine", test::ForAnotherMachine, "is for another machine" },
+    };
+}
+
+TEST_F(DamagedGridLibrary, DamagedLibraryBesideTheEditorIsRefusedByName)
+{
+    ASSERT_NE(test::LoadedSystemLibrary("libz.so.1"), "");
+    const std::string whole = test::TempFolder::Read(gridLibrary());
+    const std::string library = (program / "libPlovikProperties.so").string();
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(damage.what);
+        forgetRegistrations();
+        std::ofstream(library, std::ios::binary | std::ios::trunc) << damage.make(whole);
+        bool finished = false;
+        int exitCode = -1;
+        const std::string output = startEditor(finished, exitCode);
+        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(output, gridMessage(library, damage.refusal) + "started\n");
+        EXPECT_FALSE(ComponentRegistry().ClassOfProgId(kPlovikPropertiesProgId));
+    }
+}
+
+// A registered library elsewhere that is refused is named while nothing takes
+// its place; once a whole library lies beside the editor, that one is registered
+// and used, and nothing is said: the refused copy is out of use.
+TEST_F(DamagedGridLibrary, DamagedRegisteredLibraryMakesWayForTheOneBesideTheEditor)
+{
+    const std::string whole = test::TempFolder::Read(gridLibrary());
+    std::filesystem::create_directories(folder.Path() / "elsewhere");
+    const std::string registered = folder.File("elsewhere/libPlovikProperties.so");
+    const std::string beside = (program / "libPlovikProperties.so").string();
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(damage.what);
+        forgetRegistrations();
+        std::filesystem::remove(beside);
+        std::ofstream(registered, std::ios::binary | std::ios::trunc) << damage.make(whole);
+        ASSERT_TRUE(ComponentRegistry().Register(PropertiesTypeLib(), registered));
+
+        bool finished = false;
+        int exitCode = -1;
+        std::string output = startEditor(finished, exitCode);
+        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(output, gridMessage(registered, damage.refusal) + "started\n");
+
+        std::filesystem::copy_file(gridLibrary(), beside);
+        output = startEditor(finished, exitCode);
+        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(output, "started\ngrid works\n");
+        const auto registration = ComponentRegistry().FindClass(kClsidPlovikProperties);
+        ASSERT_TRUE(registration);
+        EXPECT_EQ(registration->library, beside);
+    }
+}
+
+// A broken install: without the program that tries it, no library is loaded,
+// however whole, and the message says what is missing.
+TEST_F(DamagedGridLibrary, WithoutTheTrialProgramNoLibraryIsLoaded)
+{
+    std::filesystem::remove(program / kLibraryTrialProgramName);
+    const std::string library = (program / "libPlovikProperties.so").string();
+    std::filesystem::copy_file(gridLibrary(), library);
+    bool finished = false;
+    int exitCode = -1;
+    const std::string output = startEditor(finished, exitCode);
+    ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output,
+        gridMessage(library,
+            "could not be tried: the program \"" + (program / kLibraryTrialProgramName).string()
+                + "\" that tries libraries is missing")
+            + "started\n");
+}
+
+// Whole, it is tried and loaded at the first start and registered for the next.
+TEST_F(DamagedGridLibrary, WholeLibraryBesideTheEditorWorks)
+{
+    std::filesystem::copy_file(gridLibrary(), program / "libPlovikProperties.so");
+    for (int start = 1; start <= 2; ++start) {
+        bool finished = false;
+        int exitCode = -1;
+        const std::string output = startEditor(finished, exitCode);
+        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(output, "started\ngrid works\n") << start;
+    }
 }
 
 } // namespace

@@ -6,9 +6,13 @@
 // stalls that process, not the test.
 //
 //   EditorStartHost    prints "box: TITLE: TEXT" for every message box, then
-//                      "started" when the main window shows; exits 0
+//                      "started" when the main window shows, and "grid works"
+//                      when its property grid is there and takes a call; exits 0
 
+#include "platform/ComError.h"
+#include "platform/ControlContainer.h"
 #include "platform/Dialogs.h"
+#include "platform/PlovikPropertiesTypeLib.h"
 #include "shell/Forms.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -43,8 +47,17 @@ int main(int argc, char** argv)
     scrivala::SetDialogProvider(&dialogs);
     scrivala::Main();
     QTimer::singleShot(0, &app, [] {
-        if (scrivala::Forms::Main().isVisible())
+        scrivala::frmMain& window = scrivala::Forms::Main();
+        if (window.isVisible())
             std::cout << "started" << std::endl;
+        if (window.PropMain->ControlWindow()) {
+            try {
+                window.PropMain->Object().Call(scrivala::dispidResetProps);
+                std::cout << "grid works" << std::endl;
+            } catch (const scrivala::ComError& error) {
+                std::cout << "grid fails: " << error.what() << std::endl;
+            }
+        }
         QApplication::quit();
     });
     const int result = QApplication::exec();

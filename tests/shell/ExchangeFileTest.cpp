@@ -6,6 +6,7 @@
 // values survive. Every editor here starts with an exchange file of an earlier
 // run in its program folder.
 
+#include "platform/LibraryTrial.h"
 #include "platform/ProfileText.h"
 #include "scene/VelkObject.h"
 #include "scene/modPropCreateObject.h"
@@ -120,13 +121,15 @@ protected:
         std::ofstream(PropMainFile(), std::ios::binary | std::ios::trunc) << text.Text();
     }
 
-    // A copy of the editor peer beside a copy of the grid library in `folder`,
-    // which is then its program folder.
+    // A copy of the editor peer beside a copy of the grid library and of the
+    // program that tries it in `folder`, which is then its program folder.
     static std::string CopyPeer(const fs::path& folder)
     {
         fs::copy_file(SCRIVALA_EDITOR_PEER, folder / "EditorPeer", fs::copy_options::overwrite_existing);
         fs::copy_file(std::string(std::getenv("SCRIVALA_BIN_DIR")) + "/libPlovikProperties.so",
             folder / "libPlovikProperties.so", fs::copy_options::overwrite_existing);
+        fs::copy_file(std::string(std::getenv("SCRIVALA_BIN_DIR")) + "/" + kLibraryTrialProgramName,
+            folder / kLibraryTrialProgramName, fs::copy_options::overwrite_existing);
         return (folder / "EditorPeer").string();
     }
 
