@@ -247,6 +247,13 @@ std::string damagedLibraries(const std::vector<std::string>& paths)
     return text;
 }
 
+// The libraries refused on the way to an object made all the same.
+std::string& refusedOnTheWay()
+{
+    static std::string text;
+    return text;
+}
+
 // A registration that leads to no working library, as opposed to a library that refused.
 bool libraryUnusable(HResult result)
 {
@@ -319,10 +326,19 @@ ComPtr<Dispatch> ComponentLoader::CreateObject(std::string_view progId) const
                 result = CreateInstance(*clsid, Dispatch::kIid, object.put());
     }
     if (Failed(result) || !object) {
+        refusedOnTheWay().clear();
         const ComError error = ComError::FromResult(Failed(result) ? result : hr::kNoInterface);
         throw ComError(error.Result(), error.Number(), error.what() + damagedLibraries(libraries));
     }
+    // Each sentence of the list begins with ". ", for the end of an error's text.
+    const std::string refused = damagedLibraries(libraries);
+    refusedOnTheWay() = refused.size() > 2 ? refused.substr(2) : std::string();
     return object;
+}
+
+std::string ComponentLoader::TakeRefusals()
+{
+    return std::exchange(refusedOnTheWay(), std::string());
 }
 
 void ComponentLoader::TryAhead(std::string_view progId) const

@@ -14,7 +14,8 @@
 // (LibraryTrial.h), once per file and process. The error of a creation that
 // failed names each library refused and why, so that the user knows which file
 // to replace. When the registered library is refused, the program's own library
-// beside it takes its place, registration included.
+// beside it takes its place, registration included, and the refusal is kept for
+// the program to tell the user.
 //
 // Everything runs on the program's one window thread.
 
@@ -41,6 +42,9 @@ public:
     // can't create object" and the result code) when no library serves the ProgID
     // or the library fails to make the object.
     ComPtr<Dispatch> CreateObject(std::string_view progId) const;
+    // The libraries refused on the way to the last object made, each as a sentence
+    // naming it and why; empty when none was, or after it was taken.
+    static std::string TakeRefusals();
     // Starts the trial of the library that CreateObject(progId) would load, so
     // that it runs while the program does other work; CreateObject then takes its
     // result. Does nothing when there is nothing to try.

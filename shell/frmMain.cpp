@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "platform/ComError.h"
+#include "platform/ComponentLoader.h"
 #include "platform/ControlContainer.h"
 #include "platform/ControlEvents.h"
 #include "platform/Dialogs.h"
@@ -119,7 +120,13 @@ void frmMain::CreatePropMain()
         MsgBox(std::string("The property grid could not be created: ") + error.what()
                 + ".\r\nObjects can still be placed on the map, but their properties cannot be shown or edited.",
             vbOKOnly + vbExclamation, "Property Grid", this);
+        return;
     }
+    // The registered library was refused and the one that came with the editor took
+    // its place: the user learns which file was refused and why.
+    if (const std::string refused = ComponentLoader::TakeRefusals(); !refused.empty())
+        MsgBox(refused + ".\r\nThe property grid uses the library that came with the editor instead.",
+            vbOKOnly + vbExclamation, "Property Grid", this);
 }
 
 void frmMain::Load()

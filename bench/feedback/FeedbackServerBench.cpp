@@ -227,15 +227,6 @@ void editorsBeside(
                 + " editors stored exactly as sent, split; " + std::to_string(StoredCount(server.Database()))
                 + " rows of " + std::to_string(kEditors + flooded) + " expected";
             requestMissing = true;
-            {
-                const QStringList lines = server.Log().split('\n');
-                std::map<QString, int> reasons;
-                for (const QString& l : lines)
-                    if (l.contains("dropped") || l.contains("not split") || l.contains("lost") || l.contains("ending"))
-                        reasons[l.section(" - ", -1).left(70)]++;
-                for (auto& [r, n] : reasons)
-                    fprintf(stderr, "%d x %s\n", n, qPrintable(r));
-            }
             state.SkipWithError(why.c_str());
             return;
         }
@@ -245,28 +236,36 @@ void editorsBeside(
     state.SetItemsProcessed(state.iterations() * kEditors);
 }
 
+// Sends `burst` from each of `addresses` addresses 127.0.`net`.1 on, each on a
+// thread of its own, the n-th `spacing` times n after the first. Returns how many
+// requests were acknowledged.
+std::size_t sendFrom(
+    uint16_t port, const Burst& burst, int net, std::size_t addresses, std::chrono::milliseconds spacing)
+{
+    std::vector<std::thread> senders;
+    std::vector<Acknowledged> done(addresses);
+    for (std::size_t a = 0; a < addresses; ++a) {
+        senders.emplace_back([&, a] {
+            std::this_thread::sleep_for(spacing * static_cast<int64_t>(a));
+            const std::string from = "127.0." + std::to_string(net) + "." + std::to_string(a + 1);
+            done[a] = SendAtOnce(port, burst.requests, 120s, from.c_str());
+        });
+    }
+    for (std::thread& sender : senders)
+        sender.join();
+    std::size_t acknowledged = 0;
+    for (const Acknowledged& d : done)
+        acknowledged += static_cast<std::size_t>(std::count(d.begin(), d.end(), true));
+    return acknowledged;
+}
+
 // Three bursts of a hundred whole 1 MB requests, half a second apart, from three
 // addresses of their own: together more than the server's memory for requests
 // holds, so the editors' connections also wait for memory.
 void EditorsBesideOneMegabyteBursts(benchmark::State& state)
 {
     const Burst burst(100, 1'000'000, "burst ");
-    editorsBeside(state, 700ms, [&](uint16_t port) {
-        std::vector<std::thread> senders;
-        std::vector<Acknowledged> done(3);
-        for (std::size_t b = 0; b < 3; ++b) {
-            senders.emplace_back([&, b] {
-                std::this_thread::sleep_for(b * 500ms);
-                done[b] = SendAtOnce(port, burst.requests, 120s, ("127.0.1." + std::to_string(b + 1)).c_str());
-            });
-        }
-        for (std::thread& sender : senders)
-            sender.join();
-        std::size_t acknowledged = 0;
-        for (const Acknowledged& d : done)
-            acknowledged += static_cast<std::size_t>(std::count(d.begin(), d.end(), true));
-        return acknowledged;
-    });
+    editorsBeside(state, 700ms, [&](uint16_t port) { return sendFrom(port, burst, 1, 3, 500ms); });
 }
 BENCHMARK(EditorsBesideOneMegabyteBursts)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -275,20 +274,7 @@ BENCHMARK(EditorsBesideOneMegabyteBursts)->Iterations(3)->Unit(benchmark::kMilli
 void EditorsBesideABurstOfConnections(benchmark::State& state)
 {
     const Burst burst(150, 20, "connection ");
-    editorsBeside(state, 700ms, [&](uint16_t port) {
-        std::vector<std::thread> senders;
-        std::vector<Acknowledged> done(20);
-        for (std::size_t a = 0; a < 20; ++a)
-            senders.emplace_back([&, a] {
-                done[a] = SendAtOnce(port, burst.requests, 120s, ("127.0.2." + std::to_string(a + 1)).c_str());
-            });
-        for (std::thread& sender : senders)
-            sender.join();
-        std::size_t acknowledged = 0;
-        for (const Acknowledged& d : done)
-            acknowledged += static_cast<std::size_t>(std::count(d.begin(), d.end(), true));
-        return acknowledged;
-    });
+    editorsBeside(state, 700ms, [&](uint16_t port) { return sendFrom(port, burst, 2, 20, 0ms); });
 }
 BENCHMARK(EditorsBesideABurstOfConnections)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -84,6 +84,14 @@ protected:
             + ".\r\nObjects can still be placed on the map, but their properties cannot be shown or edited.\n";
     }
 
+    // The message of a start whose registered library was refused while the one
+    // beside the editor took its place.
+    static std::string usedInstead(const std::string& library, const std::string& fault)
+    {
+        return "box: Property Grid: The library \"" + library + "\" " + fault
+            + ".\r\nThe property grid uses the library that came with the editor instead.\n";
+    }
+
     // Each start as the first: no registration left by the one before.
     void forgetRegistrations() const { std::filesystem::remove_all(folder.File("config")); }
 
@@ -122,10 +130,13 @@ TEST_F(DamagedGridLibrary, RegistrationNamingAFifo)
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(output, gridMessage(fifo, "is not a regular file") + "started\n");
 
-    // With a whole library beside it, the editor registers that one instead.
+    // With a whole library beside it, the editor registers that one instead, and
+    // says so once.
     std::filesystem::copy_file(gridLibrary(), program / "libPlovikProperties.so");
     output = startEditor(finished, exitCode);
     ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
+    EXPECT_EQ(output, usedInstead(fifo, "is not a regular file") + "started\ngrid works\n");
+    output = startEditor(finished, exitCode);
     EXPECT_EQ(output, "started\ngrid works\n");
     EXPECT_EQ(ComponentRegistry().FindClass(kClsidPlovikProperties)->library,
         std::filesystem::canonical(program / "libPlovikProperties.so").string());
@@ -175,7 +186,7 @@ TEST_F(DamagedGridLibrary, DamagedLibraryBesideTheEditorIsRefusedByName)
 
 // A registered library elsewhere that is refused is named while nothing takes
 // its place; once a whole library lies beside the editor, that one is registered
-// and used, and nothing is said: the refused copy is out of use.
+// and used, and the refused one is named once.
 TEST_F(DamagedGridLibrary, DamagedRegisteredLibraryMakesWayForTheOneBesideTheEditor)
 {
     const std::string whole = test::TempFolder::Read(gridLibrary());
@@ -200,7 +211,7 @@ TEST_F(DamagedGridLibrary, DamagedRegisteredLibraryMakesWayForTheOneBesideTheEdi
         output = startEditor(finished, exitCode);
         ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
         EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(output, "started\ngrid works\n");
+        EXPECT_EQ(output, usedInstead(registered, damage.refusal) + "started\ngrid works\n");
         const auto registration = ComponentRegistry().FindClass(kClsidPlovikProperties);
         ASSERT_TRUE(registration);
         EXPECT_EQ(registration->library, beside);

@@ -133,6 +133,23 @@ protected:
         return (folder / "EditorPeer").string();
     }
 
+    // Folders the unprivileged user may enter and read.
+    static constexpr fs::perms kReachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+        | fs::perms::others_read | fs::perms::others_exec;
+
+    // A program folder "program" in `folder`, both open to the unprivileged user
+    // only for reading, holding a copy of the editor peer (CopyPeer), whose path
+    // goes to `peer`. The program folder is left writable until the caller is done
+    // putting files in it and takes it to kReachable.
+    static fs::path InstallPeerForNobody(const test::TempFolder& folder, std::string& peer)
+    {
+        fs::permissions(folder.Path(), kReachable);
+        const fs::path installed = folder.Path() / "program";
+        fs::create_directory(installed);
+        peer = CopyPeer(installed);
+        return installed;
+    }
+
     // The lines of the peer's output that begin with `prefix`, without it.
     static std::vector<std::string> Printed(const std::string& output, const std::string& prefix)
     {
@@ -494,15 +511,11 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
 TEST_F(ExchangeFile, AProgramFolderTheUserCannotWriteLendsTheObjectNothing)
 {
     test::TempFolder folder;
-    const fs::perms reachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-        | fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(folder.Path(), reachable);
-    const fs::path installed = folder.Path() / "program";
-    fs::create_directory(installed);
-    const std::string peer = CopyPeer(installed);
+    std::string peer;
+    const fs::path installed = InstallPeerForNobody(folder, peer);
     const std::string old = (installed / "PropMain.ini").string();
     std::ofstream(old, std::ios::binary) << kOldExchangeFile;
-    fs::permissions(installed, reachable);
+    fs::permissions(installed, kReachable);
     const std::string scene = (folder.Path() / "bot.txt").string();
     std::ofstream(scene, std::ios::binary) << "CreateObject pos=10;20 dir=0 type=WheeledShooter run=2\r\n";
     fs::permissions(
@@ -557,13 +570,9 @@ TEST_F(ExchangeFile, AProgramFolderTheUserCannotWriteLendsTheObjectNothing)
 TEST_F(ExchangeFile, AnExchangeFileMadeReadOnlyKeepsWhatIsTypedAndNamesIt)
 {
     test::TempFolder folder;
-    const fs::perms reachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-        | fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(folder.Path(), reachable);
-    const fs::path installed = folder.Path() / "program";
-    fs::create_directory(installed);
-    const std::string peer = CopyPeer(installed);
-    fs::permissions(installed, reachable);
+    std::string peer;
+    const fs::path installed = InstallPeerForNobody(folder, peer);
+    fs::permissions(installed, kReachable);
     const std::string line = "CreateObject pos=10;20 dir=0 type=WheeledGrabber script1=\"x.txt\" run=2";
     const std::string scene = folder.Write("bot.txt", line + "\r\n");
     fs::permissions(
