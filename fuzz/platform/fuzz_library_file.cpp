@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const auto tableEnd = ProgramHeadersEnd(start);
     const int error = ElfImageError(start, fileSize);
-    if (error != 0 && error != kIncompleteLibrary)
+    if (error != 0 && error != kIncompleteLibrary && error != kOtherMachine)
+        std::abort();
+    // Only an ELF file of another machine is taken for one.
+    if (error == kOtherMachine && !start.starts_with("\x7f" "ELF"))
         std::abort();
     // A file whose table was not read whole is never taken for complete.
     if (error == 0 && (!tableEnd || *tableEnd > start.size()))
