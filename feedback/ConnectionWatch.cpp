@@ -15,6 +15,9 @@ namespace {
 constexpr std::chrono::milliseconds kShortestBeat { 1 };
 constexpr std::chrono::milliseconds kLongestBeat { 10 };
 
+// How long one sweep reads before it lets the event loop turn and sweeps again.
+constexpr std::chrono::milliseconds kSweepWork { 10 };
+
 uint32_t eventsOf(ConnectionWatch::Mode mode)
 {
     return mode == ConnectionWatch::Mode::Read ? EPOLLIN | EPOLLRDHUP : EPOLLIN | EPOLLRDHUP | EPOLLET;
@@ -107,16 +110,37 @@ void ConnectionWatch::Sweep()
     ++sweeps_;
     beforeLast_ = last_;
     last_ = at;
-    // Each socket learns first that it was listed, then acts: acting may start, pause
-    // or end other connections of the same sweep.
-    const auto ready = std::vector<epoll_event>(events_.begin(), events_.begin() + count);
-    for (const epoll_event& event : ready) {
-        Registration& registration = static_cast<Socket*>(event.data.ptr)->Watched();
+    // Each socket learns first that it was listed, and since when it had been quiet;
+    // then they act, those with news since the sweep before first, then those read
+    // longest ago: acting may start, pause or end other connections of the same sweep.
+    std::vector<epoll_event> ready(events_.begin(), events_.begin() + count);
+    const auto again = std::stable_partition(ready.begin(), ready.end(), [&](const epoll_event& event) {
+        auto& socket = *static_cast<Socket*>(event.data.ptr);
+        Registration& registration = socket.Watched();
+        const bool fresh = registration.listed != sweeps_ - 1;
+        if (fresh && sweeps_ - 1 >= registration.from)
+            socket.Quiet(beforeLast_);
         registration.listedBefore = registration.listed;
         registration.listed = sweeps_;
+        return fresh;
+    });
+    std::stable_sort(again, ready.end(), [](const epoll_event& a, const epoll_event& b) {
+        return static_cast<Socket*>(a.data.ptr)->Watched().served < static_cast<Socket*>(b.data.ptr)->Watched().served;
+    });
+    // What a read takes is bounded for each socket, and the sockets read in one sweep
+    // by a time: those left only note how much has arrived, and are still ready for
+    // the next sweep, which then comes soon, so that the moments the connections are
+    // found quiet lie close together.
+    for (const epoll_event& event : ready) {
+        auto& socket = *static_cast<Socket*>(event.data.ptr);
+        Registration& registration = socket.Watched();
+        if (registration.mode == Mode::Read && Now() - at >= kSweepWork) {
+            socket.Note();
+            continue;
+        }
+        registration.served = sweeps_;
+        socket.Ready(event.events);
     }
-    for (const epoll_event& event : ready)
-        static_cast<Socket*>(event.data.ptr)->Ready(event.events);
     sweeping_ = false;
 }
 

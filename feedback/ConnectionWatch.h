@@ -45,6 +45,7 @@ public:
         uint64_t from = 0; // the first sweep that covers the socket as it is watched now
         uint64_t listed = 0; // the last sweep that listed it
         uint64_t listedBefore = 0; // the one before that
+        uint64_t served = 0; // the last sweep that let it act
     };
 
     // A socket of the set: what the watch knows of it, and what it does when a sweep
@@ -52,7 +53,13 @@ public:
     class Socket {
     public:
         virtual Registration& Watched() = 0;
+        // A sweep listed the socket, which had nothing new at `since`.
+        virtual void Quiet(Moment since) = 0;
+        // The socket may act on what the sweep found.
         virtual void Ready(uint32_t events) = 0;
+        // A socket read that the sweep left for the next one notes how much has
+        // arrived.
+        virtual void Note() = 0;
 
     protected:
         ~Socket() = default;

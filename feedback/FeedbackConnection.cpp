@@ -190,7 +190,6 @@ void FeedbackConnection::Ready(uint32_t events)
 {
     if (finished_)
         return;
-    noteQuiet();
     if (watched_.mode == ConnectionWatch::Mode::Read) {
         if (read(kReadsPerNotification) == ReadStop::NoRoom)
             pause();

@@ -105,7 +105,9 @@ private:
     enum class ReadStop { More, Empty, NoRoom, Ended };
 
     ConnectionWatch::Registration& Watched() override { return watched_; }
+    void Quiet(ConnectionWatch::Moment since) override { arrivals_.EmptyAt(since); }
     void Ready(uint32_t events) override;
+    void Note() override { noteArrival(); }
     void watchAs(ConnectionWatch::Mode mode);
     void noteQuiet();
     void noteArrival();
