@@ -2,6 +2,7 @@
 // checks what every caller relies on: the text comes back byte for byte, a write
 // changes only its own key, and the buffer counts follow their rules.
 
+#include "platform/NoCase.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProfileText.h"
 #include "scene/INI.h"
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(edited.Value(section, "fuzzkey") == "new value");
     const ProfileText reread(edited.Text());
     for (const auto& [s, k] : pairs) {
-        if (s == section && k == "fuzzkey")
+        // Keys are found whatever their case: the write took over "FuzzKey" too.
+        if (s == section && EqualsNoCase(k, "fuzzkey"))
             continue;
         check(edited.Value(s, k) == text.Value(s, k));
         check(reread.Value(s, k) == text.Value(s, k));
