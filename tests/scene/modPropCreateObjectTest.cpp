@@ -51,6 +51,8 @@ public:
     }
     HResult Invoke(DispId id, InvokeKind kind, std::span<Variant> args, Variant* result, ErrorInfo* error) override
     {
+        if (olderLibrary && id == dispidUnrecordedRows)
+            return hr::kMemberNotFound;
         return DispInvoke(PlovikPropertiesInterface(), "RecordingGrid", id, kind, args, result, error,
             [this, id](const MemberInfo& member, std::span<Variant> given) {
                 Call call { id, {} };
@@ -63,6 +65,8 @@ public:
 
     std::vector<Call> calls;
     uint32_t refs = 1;
+    // A grid library from before the grid could say which rows it could not record.
+    bool olderLibrary = false;
 };
 
 class PropBridge : public ::testing::Test {
@@ -500,6 +504,17 @@ TEST_F(PropBridge, RowsTheGridCouldNotRecordKeepTheirValuesWhateverTheFileHolds)
     EXPECT_EQ(bot.Scripts(2), "");
     EXPECT_EQ(bot.PosX(), 7);
     EXPECT_EQ(bot.Scripts(1), "a.txt");
+}
+
+// Asked which rows it could not record, a grid library that cannot say makes an
+// error, which Update Object reports instead of taking the file for what was typed.
+TEST_F(PropBridge, AGridThatCannotSayWhichRowsItRecordedIsAnError)
+{
+    RecordingGrid grid;
+    grid.olderLibrary = true;
+    const AutomationObject PropMain(ComPtr<Dispatch>::Attach(&grid));
+    EXPECT_THROW(UnrecordedCreateObjectRows(PropMain), ComError);
+    EXPECT_TRUE(UnrecordedCreateObjectRows(AutomationObject()).empty());
 }
 
 // A loaded scene line may give an object options its grid rows do not show;
