@@ -73,26 +73,41 @@ void ensureApplication()
     (void)app;
 }
 
+// Each client and each of the server's connections takes a descriptor: false, the
+// benchmark skipped, when the limit cannot be raised to `wanted`.
+bool enoughFiles(benchmark::State& state, rlim_t wanted)
+{
+    if (raiseFileLimit(wanted))
+        return true;
+    state.SkipWithError("the limit of open files is too low for this many clients");
+    return false;
+}
+
+// Starts `server` for one round: false, the benchmark skipped, when it does not start.
+bool started(benchmark::State& state, ServerProcess& server, const QStringList& arguments = {})
+{
+    if (server.Start(arguments))
+        return true;
+    state.SkipWithError("the server did not start");
+    return false;
+}
+
 // `addresses` of 127.0.0.1 to 127.0.0.10 send; with `readAll` the server reads
 // every connection at once, else it runs at its defaults.
 void editorCrowd(benchmark::State& state, int addresses, bool readAll)
 {
     ensureApplication();
     const auto count = static_cast<int>(state.range(0));
-    if (!raiseFileLimit(static_cast<rlim_t>(count) + 64)) {
-        state.SkipWithError("the limit of open files is too low for this many clients");
+    if (!enoughFiles(state, static_cast<rlim_t>(count) + 64))
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         ServerProcess server;
         const QStringList arguments = readAll ? QStringList{QStringLiteral("--max-connections"),
                                                             QString::number(count + 100)}
                                               : QStringList{};
-        if (!server.Start(arguments)) {
-            state.SkipWithError("the server did not start");
+        if (!started(state, server, arguments))
             return;
-        }
         std::vector<std::unique_ptr<ScriptedClient>> clients;
         std::set<std::string> sent;
         for (int i = 0; i < count; ++i) {
@@ -171,18 +186,14 @@ void editorsBeside(
 {
     ensureApplication();
     constexpr int kEditors = 300;
-    if (!raiseFileLimit(8192)) {
-        state.SkipWithError("the limit of open files is too low for this many clients");
+    if (!enoughFiles(state, 8192))
         return;
-    }
     std::size_t notSplit = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ServerProcess server;
-        if (!server.Start()) {
-            state.SkipWithError("the server did not start");
+        if (!started(state, server))
             return;
-        }
         std::vector<std::unique_ptr<ScriptedClient>> clients;
         std::map<std::string, Submission> sent;
         for (std::size_t i = 0; i < kEditors; ++i) {
@@ -285,18 +296,14 @@ void CrowdWithoutPauses(benchmark::State& state)
     ensureApplication();
     const auto clients = static_cast<int>(state.range(0));
     const auto duration = std::chrono::seconds(state.range(1));
-    if (!raiseFileLimit(static_cast<rlim_t>(clients) * 2 + 64)) {
-        state.SkipWithError("the limit of open files is too low for this many clients");
+    if (!enoughFiles(state, static_cast<rlim_t>(clients) * 2 + 64))
         return;
-    }
     std::size_t acknowledgedCount = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ServerProcess server;
-        if (!server.Start()) {
-            state.SkipWithError("the server did not start");
+        if (!started(state, server))
             return;
-        }
         state.ResumeTiming();
 
         const std::vector<std::size_t> acknowledged = SendWithoutPauses(server.Port(), clients, duration, CrowdRequest);
