@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <span>
 
 #include <unistd.h>
 
@@ -50,7 +51,12 @@ ConnectionWatch::Moment ConnectionWatch::Now()
 {
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return MomentOf(now);
+}
+
+ConnectionWatch::Moment ConnectionWatch::MomentOf(const timespec& time)
+{
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
 // A socket that is ready when it is added or its mode changes is listed by the next sweep.
@@ -113,7 +119,7 @@ void ConnectionWatch::Sweep()
     // Each socket learns first that it was listed, and since when it had been quiet;
     // then they act, those with news since the sweep before first, then those read
     // longest ago: acting may start, pause or end other connections of the same sweep.
-    std::vector<epoll_event> ready(events_.begin(), events_.begin() + count);
+    const std::span<epoll_event> ready(events_.data(), static_cast<std::size_t>(count));
     const auto again = std::stable_partition(ready.begin(), ready.end(), [&](const epoll_event& event) {
         auto& socket = *static_cast<Socket*>(event.data.ptr);
         Registration& registration = socket.Watched();

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,6 +71,8 @@ public:
 
     // The server's monotonic clock.
     static Moment Now();
+    // A time of the system's clocks as a moment of the same clock.
+    static Moment MomentOf(const timespec& time);
 
     // Watches `descriptor` as `mode`, or changes how it is watched.
     void Watch(int descriptor, Socket& socket, Mode mode);

@@ -39,7 +39,7 @@ Moment realTime()
 {
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return ConnectionWatch::MomentOf(now);
 }
 
 // The system's receive time of the last byte a read returned, on the server's
@@ -56,7 +56,7 @@ std::optional<Moment> receiveTime(msghdr& message)
         // The stamp is on the real-time clock; the offset between the clocks, taken
         // now, brings it to the monotonic one.
         const Moment now = ConnectionWatch::Now();
-        return std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec) - (realTime() - now);
+        return ConnectionWatch::MomentOf(stamp) - (realTime() - now);
     }
     return std::nullopt;
 }

@@ -198,9 +198,9 @@ void MessageSplitter::begin(int16_t message, std::size_t at)
 // can begin one.
 void MessageSplitter::follow(std::size_t from)
 {
+    const bool paced = from < stream_.size() && pacedThrough() != 0;
     for (std::size_t i = from; i < stream_.size() && !textMayHaveBegun(); ++i) {
-        if (stream_[i] == digitOf(static_cast<int16_t>(current_ + chain_ + 1))
-            && (mayPauseAt(i) || pacedThrough() == 0))
+        if (stream_[i] == digitOf(static_cast<int16_t>(current_ + chain_ + 1)) && (!paced || mayPauseAt(i)))
             ++chain_;
     }
 }

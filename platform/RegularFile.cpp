@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include "platform/Descriptor.h"
 #include "platform/WriteAccess.h"
 
 #include <algorithm>
@@ -18,39 +19,6 @@
 namespace scrivala {
 
 namespace {
-
-// Closes a descriptor on every way out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    // 0, or the error of the close, which can be the first news of a failed write.
-    int close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 int typeError(const struct stat& st)
 {

@@ -77,6 +77,17 @@ protected:
         return editor.readAllStandardOutput().toStdString();
     }
 
+    // Starts the editor, which must end by itself with status 0; `output` gets what
+    // it printed.
+    void startCleanly(std::string& output) const
+    {
+        bool finished = false;
+        int exitCode = -1;
+        output = startEditor(finished, exitCode);
+        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
+        EXPECT_EQ(exitCode, 0);
+    }
+
     std::string gridMessage(const std::string& library, const std::string& fault) const
     {
         return "box: Property Grid: The property grid could not be created: Component can't create object. "
@@ -109,11 +120,8 @@ TEST_F(DamagedGridLibrary, LibraryCutShortBesideTheEditor)
         const std::string whole = test::TempFolder::Read(gridLibrary());
         std::ofstream(library, std::ios::binary) << whole.substr(0, 128 * 1024);
     }
-    bool finished = false;
-    int exitCode = -1;
-    const std::string output = startEditor(finished, exitCode);
-    ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-    EXPECT_EQ(exitCode, 0);
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(startCleanly(output));
     EXPECT_EQ(output, gridMessage(library, "is cut short or is no library of this system") + "started\n");
 }
 
@@ -123,16 +131,15 @@ TEST_F(DamagedGridLibrary, RegistrationNamingAFifo)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0) << std::strerror(errno);
     ASSERT_TRUE(ComponentRegistry().Register(PropertiesTypeLib(), fifo));
 
-    bool finished = false;
-    int exitCode = -1;
-    std::string output = startEditor(finished, exitCode);
-    ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-    EXPECT_EQ(exitCode, 0);
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(startCleanly(output));
     EXPECT_EQ(output, gridMessage(fifo, "is not a regular file") + "started\n");
 
     // With a whole library beside it, the editor registers that one instead, and
     // says so once.
     std::filesystem::copy_file(gridLibrary(), program / "libPlovikProperties.so");
+    bool finished = false;
+    int exitCode = -1;
     output = startEditor(finished, exitCode);
     ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
     EXPECT_EQ(output, usedInstead(fifo, "is not a regular file") + "started\ngrid works\n");
@@ -174,11 +181,8 @@ TEST_F(DamagedGridLibrary, DamagedLibraryBesideTheEditorIsRefusedByName)
         SCOPED_TRACE(damage.what);
         forgetRegistrations();
         std::ofstream(library, std::ios::binary | std::ios::trunc) << damage.make(whole);
-        bool finished = false;
-        int exitCode = -1;
-        const std::string output = startEditor(finished, exitCode);
-        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-        EXPECT_EQ(exitCode, 0);
+        std::string output;
+        ASSERT_NO_FATAL_FAILURE(startCleanly(output));
         EXPECT_EQ(output, gridMessage(library, damage.refusal) + "started\n");
         EXPECT_FALSE(ComponentRegistry().ClassOfProgId(kPlovikPropertiesProgId));
     }
@@ -200,17 +204,12 @@ TEST_F(DamagedGridLibrary, DamagedRegisteredLibraryMakesWayForTheOneBesideTheEdi
         std::ofstream(registered, std::ios::binary | std::ios::trunc) << damage.make(whole);
         ASSERT_TRUE(ComponentRegistry().Register(PropertiesTypeLib(), registered));
 
-        bool finished = false;
-        int exitCode = -1;
-        std::string output = startEditor(finished, exitCode);
-        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-        EXPECT_EQ(exitCode, 0);
+        std::string output;
+        ASSERT_NO_FATAL_FAILURE(startCleanly(output));
         EXPECT_EQ(output, gridMessage(registered, damage.refusal) + "started\n");
 
         std::filesystem::copy_file(gridLibrary(), beside);
-        output = startEditor(finished, exitCode);
-        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-        EXPECT_EQ(exitCode, 0);
+        ASSERT_NO_FATAL_FAILURE(startCleanly(output));
         EXPECT_EQ(output, usedInstead(registered, damage.refusal) + "started\ngrid works\n");
         const auto registration = ComponentRegistry().FindClass(kClsidPlovikProperties);
         ASSERT_TRUE(registration);
@@ -225,11 +224,8 @@ TEST_F(DamagedGridLibrary, WithoutTheTrialProgramNoLibraryIsLoaded)
     std::filesystem::remove(program / kLibraryTrialProgramName);
     const std::string library = (program / "libPlovikProperties.so").string();
     std::filesystem::copy_file(gridLibrary(), library);
-    bool finished = false;
-    int exitCode = -1;
-    const std::string output = startEditor(finished, exitCode);
-    ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-    EXPECT_EQ(exitCode, 0);
+    std::string output;
+    ASSERT_NO_FATAL_FAILURE(startCleanly(output));
     EXPECT_EQ(output,
         gridMessage(library,
             "could not be tried: the program \"" + (program / kLibraryTrialProgramName).string()
@@ -242,11 +238,8 @@ TEST_F(DamagedGridLibrary, WholeLibraryBesideTheEditorWorks)
 {
     std::filesystem::copy_file(gridLibrary(), program / "libPlovikProperties.so");
     for (int start = 1; start <= 2; ++start) {
-        bool finished = false;
-        int exitCode = -1;
-        const std::string output = startEditor(finished, exitCode);
-        ASSERT_TRUE(finished) << "the editor crashed or hung:\n" << output;
-        EXPECT_EQ(exitCode, 0);
+        std::string output;
+        ASSERT_NO_FATAL_FAILURE(startCleanly(output));
         EXPECT_EQ(output, "started\ngrid works\n") << start;
     }
 }

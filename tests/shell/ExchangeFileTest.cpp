@@ -167,6 +167,35 @@ protected:
         return lines;
     }
 
+    // The home, temporary and runtime folders of the unprivileged user in `folder`,
+    // the runtime folder its own as the system makes it.
+    struct UserFolders {
+        fs::path home;
+        fs::path temp;
+        fs::path runtime;
+    };
+    static void MakeUserFolders(const test::TempFolder& folder, UserFolders& made)
+    {
+        made = { folder.Path() / "home", folder.Path() / "tmp", folder.Path() / "runtime" };
+        for (const fs::path& dir : { made.home, made.temp, made.runtime })
+            fs::create_directory(dir);
+        fs::permissions(made.home, fs::perms::all);
+        fs::permissions(made.temp, fs::perms::all | fs::perms::sticky_bit);
+        fs::permissions(made.runtime, fs::perms::owner_all);
+        if (test::DropsPrivileges()) {
+            ASSERT_EQ(::chown(made.runtime.c_str(), test::kUnprivilegedUid, test::kUnprivilegedGid), 0);
+        }
+    }
+
+    // A scene file "bot.txt" in `folder` of the one line, which everyone may read.
+    static std::string WriteSceneForAll(const test::TempFolder& folder, const std::string& line)
+    {
+        const std::string scene = folder.Write("bot.txt", line + "\r\n");
+        fs::permissions(
+            scene, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        return scene;
+    }
+
     // The environment of a peer run by another user: its home, runtime and
     // temporary folders, the offscreen platform, and the sanitizers' and locale's
     // settings of the tests.
@@ -516,26 +545,16 @@ TEST_F(ExchangeFile, AProgramFolderTheUserCannotWriteLendsTheObjectNothing)
     const std::string old = (installed / "PropMain.ini").string();
     std::ofstream(old, std::ios::binary) << kOldExchangeFile;
     fs::permissions(installed, kReachable);
-    const std::string scene = (folder.Path() / "bot.txt").string();
-    std::ofstream(scene, std::ios::binary) << "CreateObject pos=10;20 dir=0 type=WheeledShooter run=2\r\n";
-    fs::permissions(
-        scene, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    const fs::path home = folder.Path() / "home";
-    const fs::path temp = folder.Path() / "tmp";
-    const fs::path own = folder.Path() / "runtime";
+    const std::string line = "CreateObject pos=10;20 dir=0 type=WheeledShooter run=2";
+    const std::string scene = WriteSceneForAll(folder, line);
+    UserFolders user;
+    ASSERT_NO_FATAL_FAILURE(MakeUserFolders(folder, user));
+    const auto& [home, temp, own] = user;
     const fs::path foreign = folder.Path() / "foreign";
-    for (const fs::path& dir : { home, temp, own, foreign })
-        fs::create_directory(dir);
-    fs::permissions(home, fs::perms::all);
-    fs::permissions(temp, fs::perms::all | fs::perms::sticky_bit);
-    fs::permissions(own, fs::perms::owner_all);
+    fs::create_directory(foreign);
     fs::permissions(foreign, fs::perms::owner_all);
-    if (test::DropsPrivileges()) {
-        ASSERT_EQ(::chown(own.c_str(), test::kUnprivilegedUid, test::kUnprivilegedGid), 0);
-    }
     ASSERT_EQ(test::Reaches(peer, X_OK), "");
 
-    const std::string line = "CreateObject pos=10;20 dir=0 type=WheeledShooter run=2";
     const struct {
         const char* what;
         fs::path runtime;
@@ -574,26 +593,15 @@ TEST_F(ExchangeFile, AnExchangeFileMadeReadOnlyKeepsWhatIsTypedAndNamesIt)
     const fs::path installed = InstallPeerForNobody(folder, peer);
     fs::permissions(installed, kReachable);
     const std::string line = "CreateObject pos=10;20 dir=0 type=WheeledGrabber script1=\"x.txt\" run=2";
-    const std::string scene = folder.Write("bot.txt", line + "\r\n");
-    fs::permissions(
-        scene, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    const fs::path home = folder.Path() / "home";
-    const fs::path temp = folder.Path() / "tmp";
-    const fs::path own = folder.Path() / "runtime";
-    for (const fs::path& dir : { home, temp, own })
-        fs::create_directory(dir);
-    fs::permissions(home, fs::perms::all);
-    fs::permissions(temp, fs::perms::all | fs::perms::sticky_bit);
-    fs::permissions(own, fs::perms::owner_all);
-    if (test::DropsPrivileges()) {
-        ASSERT_EQ(::chown(own.c_str(), test::kUnprivilegedUid, test::kUnprivilegedGid), 0);
-    }
+    const std::string scene = WriteSceneForAll(folder, line);
+    UserFolders user;
+    ASSERT_NO_FATAL_FAILURE(MakeUserFolders(folder, user));
     ASSERT_EQ(test::Reaches(peer, X_OK), "");
 
     const test::ChildOutcome run = test::RunAsUnprivilegedUser(peer,
         { "scene:" + scene, "show:1", "readonly", "type:Run=5", "type:Script2=b.txt", "type:Position=1;2", "update",
             "print" },
-        PeerEnvironment(home, own, temp));
+        PeerEnvironment(user.home, user.runtime, user.temp));
 
     ASSERT_TRUE(run.ran) << run.failure;
     EXPECT_EQ(run.exitCode, 0) << run.value;
