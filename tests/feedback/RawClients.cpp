@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace scrivala {
 
@@ -105,22 +106,25 @@ Step advance(Client& client)
     return ::close(client.descriptor) == 0 ? Step::Acknowledged : Step::Failed;
 }
 
-// Runs the clients until all are done or the time is up; `next` may hand a new
-// client for each one that is done. Those that sent everything are looked at every
-// few milliseconds until the server's side acknowledged it.
+// Runs the clients until all are done, the time is up, or none got any further
+// for `stall` (when given); `next` may hand a new client for each one that is
+// done. Those that sent everything are looked at every few milliseconds until the
+// server's side acknowledged it.
 void run(std::vector<Client>& clients, Clock::time_point end, const std::function<void(std::size_t)>& acknowledged,
-         const std::function<std::optional<Client>()>& next)
+    const std::function<std::optional<Client>()>& next, std::optional<std::chrono::milliseconds> stall = std::nullopt)
 {
     constexpr std::chrono::milliseconds kAcknowledgementLook { 2 };
     std::vector<pollfd> polled;
-    while (!clients.empty() && Clock::now() < end) {
+    Clock::time_point moved = Clock::now();
+    const auto until = [&] { return stall ? std::min(end, moved + *stall) : end; };
+    while (!clients.empty() && Clock::now() < until()) {
         polled.clear();
         bool waiting = false;
         for (const Client& client : clients) {
             polled.push_back({ client.descriptor, static_cast<short>(client.sent ? 0 : POLLOUT), 0 });
             waiting = waiting || client.sent;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until() - Clock::now());
         const auto timeout = waiting ? std::min(left, kAcknowledgementLook) : left;
         if (::poll(polled.data(), polled.size(), static_cast<int>(std::max<int64_t>(1, timeout.count()))) < 0
             && errno != EINTR)
@@ -131,7 +135,12 @@ void run(std::vector<Client>& clients, Clock::time_point end, const std::functio
                 going.push_back(std::move(clients[i]));
                 continue;
             }
+            const std::pair<std::size_t, std::size_t> before { clients[i].piece, clients[i].offset };
             const Step step = advance(clients[i]);
+            // A failure is no progress: a connection the server never takes fails
+            // only when the system gives up on it.
+            if (step == Step::Acknowledged || before != std::pair { clients[i].piece, clients[i].offset })
+                moved = Clock::now();
             if (step == Step::Going) {
                 going.push_back(std::move(clients[i]));
                 continue;
@@ -190,16 +199,16 @@ std::size_t MissingFromCrowd(const std::string& path, const std::vector<std::siz
 }
 
 Acknowledged SendAtOnce(uint16_t port, const std::vector<std::vector<std::string_view>>& requests,
-                        std::chrono::milliseconds timeout, const char* from)
+    std::chrono::milliseconds stall, const char* from)
 {
-    const Clock::time_point end = Clock::now() + timeout;
     Acknowledged done(requests.size(), false);
     std::vector<Client> clients;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         if (std::optional<Client> client = connectTo(port, from, i, requests[i]))
             clients.push_back(std::move(*client));
     }
-    run(clients, end, [&](std::size_t number) { done[number] = true; }, {});
+    run(
+        clients, Clock::time_point::max(), [&](std::size_t number) { done[number] = true; }, {}, stall);
     return done;
 }
 

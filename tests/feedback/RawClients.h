@@ -38,9 +38,11 @@ std::size_t MissingFromCrowd(const std::string& path, const std::vector<std::siz
 using Acknowledged = std::vector<bool>;
 
 // Sends each request, its pieces back to back, on a connection of its own, all at
-// once; the caller keeps the bytes. Gives up on what is not done by `timeout`.
+// once; the caller keeps the bytes. Gives up on what is not done once no client got
+// any further for `stall`: a server that takes nothing ends the sending, one that
+// is slow on a busy machine does not.
 Acknowledged SendAtOnce(uint16_t port, const std::vector<std::vector<std::string_view>>& requests,
-                        std::chrono::milliseconds timeout, const char* from = "127.0.0.1");
+    std::chrono::milliseconds stall, const char* from = "127.0.0.1");
 
 // `clients` clients send request after request for `duration`, each on a new
 // connection right after the one before. `request(n)` gives the bytes of the n-th
