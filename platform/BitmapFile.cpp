@@ -1,6 +1,8 @@
 #include "platform/BitmapFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace scrivala {
 
@@ -59,64 +61,143 @@ bool compressionFits(std::uint32_t compression, std::uint32_t bits)
     }
 }
 
-// Follows the runs of an RLE8 or RLE4 stream as the reader does, from the bottom
-// row up. The reader keeps no count of what it wrote: an end of line or of the
-// bitmap before a row is full, a jump, or an end of the data before the last
-// row leaves pixels unwritten, and a run whose colour or literal bytes are
-// missing paints pixels from a variable it never set. A run past the end of its
-// row the reader cuts short, and then reads the rest of a literal run as codes;
-// no encoder writes one.
-BitmapCheck walkRuns(std::string_view data, std::int64_t width, std::int64_t height, bool nibbles)
-{
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(data[at]); };
-    std::size_t at = 0;
-    std::int64_t x = 0;
-    std::int64_t row = 0;
-    const auto endOfBitmap = [&] {
-        return row == height - 1 && x == width ? BitmapCheck::Whole : BitmapCheck::Incomplete;
-    };
-    while (row < height) {
-        if (at >= data.size())
-            return endOfBitmap();
-        const std::int64_t count = byte(at++);
-        if (count != 0) {
-            if (at >= data.size())
-                return BitmapCheck::Incomplete;
-            ++at;
-            if (count > width - x)
-                return BitmapCheck::Unsupported;
-            x += count;
-            continue;
-        }
-        if (at >= data.size())
-            return endOfBitmap();
-        const std::int64_t code = byte(at++);
-        if (code == 0) {
-            if (x != width)
-                return BitmapCheck::Incomplete;
-            x = 0;
-            ++row;
-        } else if (code == 1) {
-            return endOfBitmap();
-        } else if (code == 2) {
-            if (data.size() - at < 2)
-                return BitmapCheck::Incomplete;
-            // Only a jump of nothing passes no pixel by.
-            if (byte(at) != 0 || byte(at + 1) != 0)
-                return BitmapCheck::Incomplete;
-            at += 2;
-        } else {
-            const auto bytes = static_cast<std::size_t>(nibbles ? (code + 1) / 2 : code);
-            if (data.size() - at < bytes)
-                return BitmapCheck::Incomplete;
-            if (code > width - x)
-                return BitmapCheck::Unsupported;
-            x += code;
-            // Each literal run fills a whole number of 16-bit words.
-            at += bytes + bytes % 2;
+// The most pixels the reader decodes: it refuses a picture that would take more
+// than 128 MB at 32 bits a pixel, its allocation limit.
+constexpr std::int64_t kMostReaderPixels = std::int64_t { 128 } * 1024 * 1024 / 4;
+
+// Which bytes of the reader's picture memory a run-length stream writes. The
+// reader decodes RLE8 and RLE4 alike into a byte a pixel, each row padded to a
+// whole 32-bit word, the file's bottom row last in memory.
+class RunCover {
+public:
+    RunCover(std::int64_t width, std::int64_t height)
+        : width_(width)
+        , height_(height)
+        , stride_((width + 3) / 4 * 4)
+        , written_(static_cast<std::size_t>((stride_ * height + 63) / 64))
+    {
+    }
+
+    std::int64_t Stride() const { return stride_; }
+
+    // Bytes written from the file.
+    void Mark(std::int64_t from, std::int64_t count)
+    {
+        forWords(from, count, [](std::uint64_t& word, std::uint64_t mask) { word |= mask; });
+    }
+
+    // Bytes written from no byte of the file: as good as never written.
+    void Unmark(std::int64_t from, std::int64_t count)
+    {
+        forWords(from, count, [](std::uint64_t& word, std::uint64_t mask) { word &= ~mask; });
+    }
+
+    // Whether every pixel is written; the bytes that pad a row are no pixels.
+    bool EveryPixel()
+    {
+        bool every = true;
+        for (std::int64_t row = 0; row < height_ && every; ++row)
+            forWords(row * stride_, width_,
+                [&](std::uint64_t& word, std::uint64_t mask) { every = every && (word & mask) == mask; });
+        return every;
+    }
+
+private:
+    // Calls `f` with each word of the bytes from `from` on and the mask of those
+    // among its bits.
+    template <typename F> void forWords(std::int64_t from, std::int64_t count, F f)
+    {
+        for (std::int64_t at = from; at < from + count;) {
+            const std::int64_t bit = at % 64;
+            const std::int64_t take = std::min<std::int64_t>(64 - bit, from + count - at);
+            f(written_[static_cast<std::size_t>(at / 64)],
+                take == 64 ? ~std::uint64_t { 0 } : ((std::uint64_t { 1 } << take) - 1) << bit);
+            at += take;
         }
     }
-    return BitmapCheck::Whole;
+
+    std::int64_t width_;
+    std::int64_t height_;
+    std::int64_t stride_;
+    std::vector<std::uint64_t> written_;
+};
+
+// Follows the runs of an RLE8 or RLE4 stream step by step as the reader does,
+// from the bottom row up, and notes every byte of its picture it writes. The
+// reader keeps no count of what it wrote: an end of line or of the bitmap before
+// a row is full, a jump, or an end of the data before the last row leaves
+// pixels unwritten, unless a later run paints them. Its only bound on a run is
+// the end of the bottom row: a run past the end of that row is cut there, and a
+// literal run cut so reads the rest of its bytes as codes; a run past the end of
+// any other row goes on into the row's padding and then the row below it, as
+// encoders write who pad every row to four pixels. A run whose colour or literal
+// bytes are missing paints pixels from a variable the file never set: they count
+// as unwritten.
+BitmapCheck walkRuns(std::string_view data, std::int64_t width, std::int64_t height, bool nibbles)
+{
+    if (width * height > kMostReaderPixels)
+        return BitmapCheck::Unsupported;
+    // No two bytes of runs paint more than 255 pixels.
+    if (width * height > static_cast<std::int64_t>(data.size()) * 128)
+        return BitmapCheck::Incomplete;
+    RunCover cover(width, height);
+    const std::int64_t bottomRowEnd = (height - 1) * cover.Stride() + width;
+    std::size_t at = 0;
+    const auto next = [&](std::int64_t& value) {
+        if (at >= data.size())
+            return false;
+        value = static_cast<unsigned char>(data[at++]);
+        return true;
+    };
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    // Paints up to `count` pixels from where the reader stands, the first
+    // `fromFile` of them from bytes of the file; how many it painted.
+    const auto paint = [&](std::int64_t count, std::int64_t fromFile) {
+        const std::int64_t from = (height - 1 - y) * cover.Stride() + x;
+        count = std::min(count, bottomRowEnd - from);
+        fromFile = std::min(fromFile, count);
+        cover.Mark(from, fromFile);
+        cover.Unmark(from + fromFile, count - fromFile);
+        x += count;
+        return count;
+    };
+    while (y < height) {
+        std::int64_t count = 0;
+        if (!next(count))
+            break;
+        if (count != 0) {
+            std::int64_t colour = 0;
+            paint(count, next(colour) ? count : 0);
+            continue;
+        }
+        std::int64_t code = 0;
+        if (!next(code) || code == 1)
+            break;
+        if (code == 0) {
+            x = 0;
+            ++y;
+        } else if (code == 2) {
+            std::int64_t right = 0;
+            std::int64_t up = 0;
+            // A jump cut short moves by bytes that never came; nothing follows it
+            // to be painted.
+            if (!next(right) || !next(up))
+                break;
+            x = std::min(x + right, width - 1);
+            y = std::min(y + up, height - 1);
+        } else {
+            const auto left = static_cast<std::int64_t>(data.size() - at);
+            const std::int64_t painted = paint(code, nibbles ? 2 * left : left);
+            const std::int64_t bytes = nibbles ? (painted + 1) / 2 : painted;
+            // An RLE8 literal run cut short fails the whole read.
+            if (bytes > left && !nibbles)
+                return BitmapCheck::Incomplete;
+            // Each literal run the reader takes fills a whole number of 16-bit words.
+            at = static_cast<std::size_t>(std::min(left, bytes + bytes % 2)) + at;
+        }
+    }
+    return cover.EveryPixel() ? BitmapCheck::Whole : BitmapCheck::Incomplete;
 }
 
 } // namespace

@@ -13,8 +13,8 @@ namespace scrivala {
 // RLE-compressed file whose runs skip pixels or stop before the last row does the
 // same. So before the reader gets the bytes of a bitmap, they must hold the file
 // header, the information header, the colour masks and table, and every row (or,
-// compressed, runs that reach every pixel of every row), laid out as the reader
-// will read them.
+// compressed, runs that write every pixel, followed as the reader follows them,
+// a run past the end of its row included), laid out as the reader will read them.
 enum class BitmapCheck {
     // Every byte the reader will read is there, and it writes every pixel.
     Whole,
@@ -24,7 +24,7 @@ enum class BitmapCheck {
     // No BMP ("BM" at the start), or one the check cannot vouch for: a header
     // size, bit count or compression the reader does not take, a width below 1, a
     // height of 0, more than 256 colours, pixel rows that begin inside the
-    // headers, a run past the end of its row.
+    // headers, a compressed picture larger than the reader decodes.
     Unsupported,
 };
 

@@ -206,6 +206,26 @@ inline std::vector<BitmapCase> BitmapCases()
         { "RLE8 ended by half an end of bitmap", BmpHeaders(rle8) + rle8Whole.substr(0, rle8Whole.size() - 1), Whole },
         { "RLE8 with a jump of nothing", BmpHeaders(rle8) + Bytes({ 0, 2, 0, 0 }) + rle8Whole, Whole },
         { "RLE4 runs over every pixel", BmpHeaders(rle4) + rle4Whole, Whole },
+        // Encoders that pad every row to four pixels write runs of eight here. The
+        // reader cuts a run at the end of the bottom row and lets any other go on
+        // into the row's padding.
+        { "RLE8 runs into the padding of every row",
+            BmpHeaders(rle8) + Bytes({ 8, 10, 0, 0, 3, 20, 5, 25, 0, 0, 2, 30, 6, 40, 0, 0, 0, 1 }), Whole },
+        { "an RLE8 literal run into the padding of a row",
+            BmpHeaders(rle8) + rle8Rows[0] + Bytes({ 3, 20, 0, 5, 1, 2, 3, 4, 5, 0, 0, 0 }) + rle8Rows[2], Whole },
+        // Cut at the end of the bottom row, the literal run leaves its fifth byte
+        // and its padding to be read as a run of nothing.
+        { "an RLE8 literal run past the end of the bottom row",
+            BmpHeaders(rle8) + Bytes({ 3, 20, 0, 5, 1, 2, 3, 4, 5, 0, 0, 0 }) + rle8Rows[1] + rle8Rows[2], Whole },
+        // The second row's run of 11 fills it, its padding and the first three
+        // pixels of the row below, which a jump passed by.
+        { "an RLE8 run past a row that paints what a jump passed by in the row below",
+            BmpHeaders(rle8) + Bytes({ 0, 2, 3, 0, 4, 10, 0, 0, 11, 20, 0, 0 }) + rle8Rows[2], Whole },
+        { "RLE4 runs into the padding of a row",
+            BmpHeaders(rle4)
+                + Bytes(
+                    { 7, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 3, 0x89, 0, 0, 0, 8, 0xAB, 0xCD, 0xEF, 0x01, 0, 1 }),
+            Whole },
 
         { "no bytes", "", Unsupported },
         { "a PNG signature", "\x89PNG\r\n\x1A\n" + whole.substr(8), Unsupported },
@@ -222,10 +242,9 @@ inline std::vector<BitmapCase> BitmapCases()
         { "the lowest height", BmpHeaders(Small().Height(INT32_MIN)) + "rows", Unsupported },
         { "pixels that begin inside the colour table", Bmp(Small().PixelsAt(1077)), Unsupported },
         { "16-bit pixels that begin on the masks", Bmp(Small().Bits(16).Compression(3).PixelsAt(54)), Unsupported },
-        { "an RLE8 run past the end of its row", BmpHeaders(rle8) + Bytes({ 8, 10, 0, 1 }), Unsupported },
-        { "an RLE8 literal run past the end of its row",
-            BmpHeaders(rle8) + Bytes({ 3, 20, 0, 5, 1, 2, 3, 4, 5, 0, 0, 0 }) + rle8Rows[1] + rle8Rows[2],
-            Unsupported },
+        // At 32 bits a pixel, as the reader counts, more than its 128 MB.
+        { "an RLE8 picture larger than the reader decodes",
+            BmpHeaders(BmpLayout(rle8).Width(8192).Height(4097)) + rle8Whole, Unsupported },
 
         { "the file header alone", whole.substr(0, 14), Incomplete },
         { "the signature alone", "BM", Incomplete },
@@ -246,6 +265,10 @@ inline std::vector<BitmapCase> BitmapCases()
             Incomplete },
         { "an RLE8 jump over pixels", BmpHeaders(rle8) + Bytes({ 0, 2, 1, 0, 6, 10, 0, 0 }) + rle8Rows[1] + rle8Rows[2],
             Incomplete },
+        { "an RLE8 jump over pixels that the run past the next row does not reach",
+            BmpHeaders(rle8) + Bytes({ 0, 2, 1, 0, 6, 10, 0, 0, 8, 20, 0, 0 }) + rle8Rows[2], Incomplete },
+        { "an RLE8 run past the end of the bottom row, then the end of the bitmap",
+            BmpHeaders(rle8) + Bytes({ 8, 10, 0, 1 }), Incomplete },
         { "an RLE8 run without its colour", BmpHeaders(rle8) + rle8Whole.substr(0, rle8Whole.size() - 3), Incomplete },
         { "an RLE8 literal run cut short", BmpHeaders(rle8) + rle8Rows[0] + rle8Rows[1].substr(0, 6), Incomplete },
         { "an RLE4 literal run cut short", BmpHeaders(rle4) + rle4Whole.substr(0, 7), Incomplete },

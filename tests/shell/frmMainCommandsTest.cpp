@@ -10,6 +10,7 @@
 #include "tests/mapview/MapWindowFixture.h"
 #include "tests/shell/HeightMapFile.h"
 #include "tests/support/ByteOrderMarks.h"
+#include "tests/support/EncoderMaps.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -228,6 +229,54 @@ TEST_F(MainCommands, AFileThatIsNoWholeBitmapIsReportedAndTheMapStays)
         EXPECT_EQ(Forms::MiniMap().picMiniMap->Picture(), before) << file;
         EXPECT_EQ(Topo().TopoColors, colours) << file;
         EXPECT_EQ(gLastPath, lastPath);
+    }
+}
+
+// Maps as ImageMagick saves them load with every cell as saved; a copy of one cut
+// short is refused like any other, and the map stays.
+TEST_F(MainCommands, MapsThatImageMagickWritesLoadAndTheirCutCopiesAreRefused)
+{
+    for (const test::EncoderMap& map : test::kEncoderMaps) {
+        const std::string file = current.Write(map.bmp, test::EncoderMapBytes(map.bmp));
+        const QImage saved(QString::fromStdString(test::EncoderMapPath(map.png)));
+        ASSERT_FALSE(saved.isNull()) << map.png;
+        dialogs.boxes.clear();
+        dialogs.files.push_back(file);
+        MainWindow().mnuLoadMapBMP_Click();
+
+        EXPECT_TRUE(dialogs.boxes.empty()) << map.bmp;
+        const PictureBox& topo = *Topo().picTopo;
+        const PictureBox& mini = *Forms::MiniMap().picMiniMap;
+        ASSERT_EQ(topo.Picture().size(), saved.size()) << map.bmp;
+        ASSERT_EQ(mini.Picture().size(), saved.size()) << map.bmp;
+        for (int y = 0; y < saved.height(); ++y) {
+            for (int x = 0; x < saved.width(); ++x) {
+                const uint32_t grey = Grey(static_cast<uint8_t>(qGray(saved.pixel(x, y))));
+                ASSERT_EQ(static_cast<uint32_t>(topo.Point(x, y)), grey) << map.bmp << " at " << x << "," << y;
+                ASSERT_EQ(static_cast<uint32_t>(mini.Point(x, y)), grey) << map.bmp << " at " << x << "," << y;
+            }
+        }
+    }
+
+    const QImage before = Topo().picTopo->Picture();
+    const std::string bytes = test::EncoderMapBytes(test::kEncoderMaps[0].bmp);
+    const std::size_t lastPixelEnd = bytes.size() - test::kEncoderMapClosingBytes;
+    const std::string cuts[] = {
+        current.Write("first-5000.bmp", bytes.substr(0, 5000)),
+        current.Write("last-pixel-short.bmp", bytes.substr(0, lastPixelEnd - 1)),
+        current.Write("last-run-short.bmp", bytes.substr(0, lastPixelEnd - 2)),
+        current.Write("header.bmp", bytes.substr(0, 1146)),
+    };
+    for (const std::string& file : cuts) {
+        dialogs.boxes.clear();
+        dialogs.files.push_back(file);
+        MainWindow().mnuLoadMapBMP_Click();
+
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << file;
+        EXPECT_EQ(dialogs.boxes[0].prompt,
+            "The file \"" + file + "\" could not be loaded as a picture; the map stays as it was.");
+        EXPECT_EQ(Topo().picTopo->Picture(), before) << file;
+        EXPECT_EQ(Forms::MiniMap().picMiniMap->Picture(), before) << file;
     }
 }
 
