@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,7 +21,7 @@ namespace {
 // page), without conversion; `received` is the time of storing, in UTC. The marks
 // say how sure the server is of the fields (see PROTOCOL.md).
 constexpr const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS submissions (
+CREATE TABLE submissions (
     id           INTEGER PRIMARY KEY,
     received     TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
     type         TEXT NOT NULL,
@@ -32,6 +35,9 @@ CREATE TABLE IF NOT EXISTS submissions (
     unsplit      TEXT NOT NULL DEFAULT ''
 ))";
 
+// The columns of the first layout, in which the table began.
+constexpr const char* kFirstColumns[] = { "id", "received", "type", "program_id", "name", "email", "message" };
+
 // The marks came after the first layout; a database from then gets them with the
 // values that describe its rows: whole, split, and closed cleanly as far as known.
 struct AddedColumn {
@@ -39,10 +45,10 @@ struct AddedColumn {
     const char* definition;
 };
 constexpr AddedColumn kAddedColumns[] = {
-    {"cut", "cut INTEGER NOT NULL DEFAULT 0"},
-    {"possibly_cut", "possibly_cut INTEGER NOT NULL DEFAULT 0"},
-    {"split", "split INTEGER NOT NULL DEFAULT 1"},
-    {"unsplit", "unsplit TEXT NOT NULL DEFAULT ''"},
+    { "cut", "cut INTEGER NOT NULL DEFAULT 0" },
+    { "possibly_cut", "possibly_cut INTEGER NOT NULL DEFAULT 0" },
+    { "split", "split INTEGER NOT NULL DEFAULT 1" },
+    { "unsplit", "unsplit TEXT NOT NULL DEFAULT ''" },
 };
 
 constexpr const char* kInsert = "INSERT INTO submissions (type, program_id, name, email, message, cut, "
@@ -72,7 +78,91 @@ void checkWritable(const std::string& path)
     }
 }
 
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
 } // namespace
+
+// What the database holds: nothing yet, the table in one of the server's two
+// layouts, or something else, which `foreign` then describes.
+SubmissionStore::Layout SubmissionStore::layout(std::string& foreign)
+{
+    std::vector<std::string> objects;
+    std::string kind;
+    sqlite3_stmt* schema = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM sqlite_master", -1, &schema, nullptr) != SQLITE_OK)
+        raise("cannot read the database's tables");
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(schema)) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+        objects.push_back(name);
+        if (sqlite3_stricmp(name.c_str(), "submissions") == 0)
+            kind = type;
+    }
+    sqlite3_finalize(schema);
+    if (stepped != SQLITE_DONE)
+        raise("cannot read the database's tables");
+    if (objects.empty())
+        return Layout::Empty;
+    if (kind.empty()) {
+        foreign = "it holds no table submissions, but " + joined(objects);
+        return Layout::Foreign;
+    }
+    if (kind != "table") {
+        foreign = "its submissions is a " + kind + ", not a table";
+        return Layout::Foreign;
+    }
+
+    std::vector<std::string> columns;
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA table_info(submissions)", -1, &info, nullptr) != SQLITE_OK)
+        raise("cannot read the table's columns");
+    while ((stepped = sqlite3_step(info)) == SQLITE_ROW)
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+    sqlite3_finalize(info);
+    if (stepped != SQLITE_DONE)
+        raise("cannot read the table's columns");
+
+    std::vector<std::string> first(std::begin(kFirstColumns), std::end(kFirstColumns));
+    std::vector<std::string> present = first;
+    for (const AddedColumn& column : kAddedColumns)
+        present.emplace_back(column.name);
+    const std::set<std::string> has(columns.begin(), columns.end());
+    const auto exactly = [&](const std::vector<std::string>& layout) {
+        return has == std::set<std::string>(layout.begin(), layout.end());
+    };
+    if (exactly(present))
+        return Layout::Present;
+    if (exactly(first))
+        return Layout::First;
+
+    // Told against the first layout when the table holds none of the marks.
+    const bool anyMark = std::any_of(std::begin(kAddedColumns), std::end(kAddedColumns),
+        [&](const AddedColumn& column) { return has.contains(column.name); });
+    const std::vector<std::string>& nearest = anyMark ? present : first;
+    std::vector<std::string> lacking;
+    std::copy_if(nearest.begin(), nearest.end(), std::back_inserter(lacking),
+        [&](const std::string& name) { return !has.contains(name); });
+    std::vector<std::string> unknown;
+    std::copy_if(columns.begin(), columns.end(), std::back_inserter(unknown),
+        [&](const std::string& name) { return std::find(nearest.begin(), nearest.end(), name) == nearest.end(); });
+    const auto theColumns = [](const std::vector<std::string>& names) {
+        return (names.size() > 1 ? "the columns " : "the column ") + joined(names);
+    };
+    foreign = "its table submissions";
+    if (!lacking.empty())
+        foreign += " lacks " + theColumns(lacking);
+    if (!unknown.empty())
+        foreign +=
+            (lacking.empty() ? " has " : " and has ") + theColumns(unknown) + ", which the server does not write";
+    return Layout::Foreign;
+}
 
 SubmissionStore::SubmissionStore(const std::string& path, std::chrono::milliseconds busyTimeout)
 {
@@ -83,36 +173,49 @@ SubmissionStore::SubmissionStore(const std::string& path, std::chrono::milliseco
         sqlite3_close(db_);
         throw StoreError("cannot open the database " + path + ": " + why);
     }
+    std::string foreign;
     try {
         sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-        upgrade();
-        if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK)
-            raise("cannot prepare the insert");
+        foreign = upgrade();
+        if (foreign.empty()) {
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=FULL");
+            if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK)
+                raise("cannot prepare the insert");
+        }
     } catch (const StoreError& error) {
         sqlite3_close(db_);
         throw StoreError("cannot write the database " + path + ": " + error.what());
     }
+    if (!foreign.empty()) {
+        sqlite3_close(db_);
+        throw StoreError("the database " + path + " is not a feedback database: " + foreign);
+    }
 }
 
 // In one transaction, so that a second server opening the same file at the same
-// moment waits and then finds the columns there.
-void SubmissionStore::upgrade()
+// moment waits and then finds the columns there. The layout is read under the
+// lock, before anything is written: a database of another program is left as it
+// was, its journal mode too (which is why the switch to write-ahead logging comes
+// after this), and what it is instead is returned.
+std::string SubmissionStore::upgrade()
 {
     exec("BEGIN IMMEDIATE");
     try {
-        exec(kSchema);
-        std::set<std::string> columns;
-        sqlite3_stmt* info = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA table_info(submissions)", -1, &info, nullptr) != SQLITE_OK)
-            raise("cannot read the table's columns");
-        while (sqlite3_step(info) == SQLITE_ROW)
-            columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
-        sqlite3_finalize(info);
-        for (const AddedColumn& column : kAddedColumns) {
-            if (!columns.contains(column.name))
+        std::string foreign;
+        switch (layout(foreign)) {
+        case Layout::Empty:
+            exec(kSchema);
+            break;
+        case Layout::First:
+            for (const AddedColumn& column : kAddedColumns)
                 exec(("ALTER TABLE submissions ADD COLUMN " + std::string(column.definition)).c_str());
+            break;
+        case Layout::Present:
+            break;
+        case Layout::Foreign:
+            exec("ROLLBACK");
+            return foreign;
         }
         // A write that changes nothing, committed: the store takes rows, or the
         // server does not start.
@@ -126,6 +229,7 @@ void SubmissionStore::upgrade()
         sqlite3_finalize(version);
         exec(("PRAGMA user_version = " + std::to_string(current)).c_str());
         exec("COMMIT");
+        return {};
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -24,10 +24,11 @@ public:
 class SubmissionStore {
 public:
     // Opens the database, creating the file and its table when missing and adding the
-    // columns a database of an earlier layout lacks, its rows kept. Another
-    // writer's lock is waited for up to `busyTimeout`. Throws StoreError.
-    explicit SubmissionStore(const std::string& path,
-                             std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
+    // columns a database of the first layout lacks, its rows kept. A database whose
+    // tables are in neither layout is another program's: it is refused before
+    // anything is written to it. Another writer's lock is waited for up to
+    // `busyTimeout`. Throws StoreError.
+    explicit SubmissionStore(const std::string& path, std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
     ~SubmissionStore();
     SubmissionStore(const SubmissionStore&) = delete;
     SubmissionStore& operator=(const SubmissionStore&) = delete;
@@ -37,7 +38,10 @@ public:
     void Add(std::span<const ReceivedRequest> requests);
 
 private:
-    void upgrade();
+    enum class Layout { Empty, First, Present, Foreign };
+
+    Layout layout(std::string& foreign);
+    std::string upgrade();
     void exec(const char* sql);
     [[noreturn]] void raise(const std::string& what);
 

@@ -5,8 +5,10 @@
 #include "tests/feedback/ScriptedClient.h"
 #include "tests/feedback/ServerProcess.h"
 #include "tests/feedback/StoredRequests.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -1366,6 +1368,58 @@ TEST_F(FeedbackServerTest, RefusesADatabaseItCannotWriteAndLeavesItAsItWas)
     ASSERT_TRUE(writable.ran) << writable.failure;
     EXPECT_EQ(writable.exitCode, 0) << writable.value;
     EXPECT_NE(writable.value.find("listening"), std::string::npos) << writable.value;
+}
+
+// What the server finds under the database's name decides, before it writes
+// anything: another program's database is refused and left as it was, byte for
+// byte, journal mode included, with no file beside it; the server's own database
+// of the first layout is upgraded with its rows; an empty file is a new database.
+TEST_F(FeedbackServerTest, TakesOnlyItsOwnDatabaseAndLeavesAnotherProgramsAsItWas)
+{
+    expectRunning_ = false;
+    const std::pair<const char*, std::string> others[] = {
+        {"CREATE TABLE submissions(x int); INSERT INTO submissions VALUES (7)",
+         "its table submissions lacks the columns id, received, type, program_id, name, email, message and has the "
+         "column x, which the server does not write"},
+        {"PRAGMA journal_mode=WAL; CREATE TABLE notes(t text)", "it holds no table submissions, but notes"},
+    };
+    for (const auto& [sql, said] : others) {
+        ServerProcess server;
+        const std::string database = server.Database();
+        ASSERT_EQ(ExecuteSql(database, sql), "");
+        const std::string before = test::TempFolder::Read(database);
+        const auto beside = [&server] {
+            return QDir(server.Folder()).entryList({QStringLiteral("feedback.sqlite*")}, QDir::Files);
+        };
+        const QStringList files = beside();
+
+        EXPECT_FALSE(server.Start()) << sql;
+        EXPECT_EQ(server.WaitForExit(), 1) << sql;
+        EXPECT_TRUE(server.Log().contains(
+            QString::fromStdString("the database " + database + " is not a feedback database: " + said)))
+            << server.Log().toStdString();
+        EXPECT_EQ(test::TempFolder::Read(database), before) << sql;
+        EXPECT_EQ(beside(), files) << sql;
+    }
+
+    for (const bool firstLayout : {true, false}) {
+        ServerProcess server;
+        if (firstLayout)
+            ASSERT_EQ(ExecuteSql(server.Database(), kFirstLayoutDatabase), "");
+        else
+            std::ofstream(server.Database(), std::ios::binary);
+        const std::vector<Submission> rows = firstLayout ? std::vector{kFirstLayoutRow} : std::vector<Submission>{};
+        ASSERT_TRUE(server.Start()) << server.Log().toStdString();
+        clients_.push_back(std::make_unique<ScriptedClient>(
+            server.Port(), ScriptedClient::Messages(feedback("after the upgrade"), kClientPause)));
+        clients_.back()->Start();
+        ASSERT_TRUE(server.WaitForStored(rows.size() + 1)) << server.Log().toStdString();
+        std::vector<Submission> stored = rows;
+        stored.push_back(feedback("after the upgrade"));
+        EXPECT_EQ(server.Stored(), stored);
+        EXPECT_EQ(QueryStored(server.Database(), "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
+        EXPECT_EQ(server.Stop(), 0);
+    }
 }
 
 TEST_F(FeedbackServerTest, RefusesBadSettingsAndABusyPort)

@@ -3,6 +3,7 @@
 #include "feedback/SubmissionWriter.h"
 #include "tests/feedback/Requests.h"
 #include "tests/feedback/StoredRequests.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace scrivala {
@@ -27,16 +29,6 @@ std::vector<ReceivedRequest> wholeRequests(const std::vector<Submission>& reques
     for (const Submission& request : requests)
         all.push_back(whole(request));
     return all;
-}
-
-void execute(const std::string& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 class SubmissionStoreTest : public ::testing::Test {
@@ -95,22 +87,11 @@ TEST_F(SubmissionStoreTest, KeepsTheMarksOfEachRow)
     EXPECT_EQ(StoredRows(path_), rows);
 }
 
-// A database written before the marks existed: the table of the first layout and a
-// row in it, made with sqlite directly.
+// A database written before the marks existed, made with sqlite directly.
 TEST_F(SubmissionStoreTest, UpgradesADatabaseOfTheFirstLayoutKeepingItsRows)
 {
-    execute(path_, R"(
-        CREATE TABLE submissions (
-            id         INTEGER PRIMARY KEY,
-            received   TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
-            type       TEXT NOT NULL,
-            program_id TEXT NOT NULL,
-            name       TEXT NOT NULL,
-            email      TEXT NOT NULL,
-            message    TEXT NOT NULL);
-        INSERT INTO submissions (received, type, program_id, name, email, message)
-            VALUES ('2026-01-02T03:04:05.678Z', 'Bug', 'OLDROW', 'Old', 'old@example.org', 'from before');)");
-    const Submission old{"Bug", "OLDROW", "Old", "old@example.org", "from before"};
+    ASSERT_EQ(ExecuteSql(path_, kFirstLayoutDatabase), "");
+    const Submission old = kFirstLayoutRow;
 
     const ReceivedRequest merged = notSplit({"Feedback", "NEWROW", "", "", "after"}, "3Ann44a@b.c");
     for (int open = 0; open < 2; ++open)
@@ -127,6 +108,63 @@ TEST_F(SubmissionStoreTest, UpgradesADatabaseOfTheFirstLayoutKeepingItsRows)
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(first, 1)), "2026-01-02T03:04:05.678Z");
     sqlite3_finalize(first);
     sqlite3_close(db);
+}
+
+// Another program's database is refused before anything is written to it: the
+// file stays byte for byte as it was, its journal mode with it, and no file is
+// left beside it. The message names the file and what its table lacks.
+TEST_F(SubmissionStoreTest, RefusesADatabaseOfAnotherProgramAndLeavesItAsItWas)
+{
+    const std::string ownTable = "its table submissions lacks the columns id, received, type, program_id, name, "
+                                 "email, message and has the column x, which the server does not write";
+    const std::string firstLayout = "id INTEGER PRIMARY KEY, received TEXT, type TEXT, program_id TEXT, name TEXT, "
+                                    "email TEXT, message TEXT";
+    const struct {
+        const char* what;
+        std::string sql;
+        std::string said;
+    } others[] = {
+        {"a table of its own under the name", "CREATE TABLE submissions(x int); INSERT INTO submissions VALUES (5)",
+         ownTable},
+        {"the same, written ahead", "PRAGMA journal_mode=WAL; CREATE TABLE submissions(x int)", ownTable},
+        {"other tables alone", "CREATE TABLE notes(t text); CREATE INDEX by_t ON notes(t)",
+         "it holds no table submissions, but notes, by_t"},
+        {"a view under the name", "CREATE TABLE notes(t text); CREATE VIEW submissions AS SELECT t FROM notes",
+         "its submissions is a view, not a table"},
+        {"the first layout short of a column",
+         "CREATE TABLE submissions(id INTEGER PRIMARY KEY, received TEXT, type TEXT, program_id TEXT, name TEXT, "
+         "message TEXT)",
+         "its table submissions lacks the column email"},
+        {"some of the marks", "CREATE TABLE submissions(" + firstLayout + ", cut INTEGER)",
+         "its table submissions lacks the columns possibly_cut, split, unsplit"},
+        {"a column more than the marks",
+         "CREATE TABLE submissions(" + firstLayout
+             + ", cut INTEGER, possibly_cut INTEGER, split INTEGER, unsplit TEXT, handled INTEGER)",
+         "its table submissions has the column handled, which the server does not write"},
+    };
+    const auto files = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    for (const auto& other : others) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ASSERT_EQ(ExecuteSql(path_, other.sql.c_str()), "") << other.what;
+        const std::string before = test::TempFolder::Read(path_);
+        const std::set<std::string> beside = files();
+
+        try {
+            SubmissionStore store(path_);
+            ADD_FAILURE() << other.what << ": taken";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.what(), "the database " + path_ + " is not a feedback database: " + other.said)
+                << other.what;
+        }
+        EXPECT_EQ(test::TempFolder::Read(path_), before) << other.what;
+        EXPECT_EQ(files(), beside) << other.what;
+    }
 }
 
 TEST_F(SubmissionStoreTest, WritesAheadWithAFullSync)
@@ -193,8 +231,8 @@ TEST_F(SubmissionStoreTest, WriterRetriesUntilTheDatabaseTakesTheRequest)
 TEST_F(SubmissionStoreTest, WriterStoresWhatTheStoreTakesAndTriesTheRestAgain)
 {
     SubmissionStore(path_).Add({});
-    execute(path_, "CREATE TRIGGER refuse BEFORE INSERT ON submissions WHEN NEW.name = 'refused' "
-                   "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+    ASSERT_EQ(ExecuteSql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON submissions WHEN NEW.name = 'refused' "
+                   "BEGIN SELECT RAISE(ABORT, 'no room'); END;"), "");
     std::atomic<int> failures = 0;
     SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [&](const std::string&) { ++failures; },
                             20ms);
@@ -209,7 +247,7 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatTheStoreTakesAndTriesTheRestAgain)
     EXPECT_TRUE(writer.Failing());
     EXPECT_EQ(budget_.Used(), RequestBytes(refused));
 
-    execute(path_, "DROP TRIGGER refuse");
+    ASSERT_EQ(ExecuteSql(path_, "DROP TRIGGER refuse"), "");
     ASSERT_TRUE(waitForRows(11));
     EXPECT_EQ(StoredRows(path_).back(), refused);
     EXPECT_EQ(writer.Finish(), 0u);
@@ -220,8 +258,8 @@ TEST_F(SubmissionStoreTest, WriterStoresWhatTheStoreTakesAndTriesTheRestAgain)
 TEST_F(SubmissionStoreTest, WriterCountsWhatItCouldNotStoreWhenItFinishes)
 {
     SubmissionStore(path_).Add({});
-    execute(path_, "CREATE TRIGGER refuse BEFORE INSERT ON submissions WHEN NEW.name = 'refused' "
-                   "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+    ASSERT_EQ(ExecuteSql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON submissions WHEN NEW.name = 'refused' "
+                   "BEGIN SELECT RAISE(ABORT, 'no room'); END;"), "");
     SubmissionWriter writer(std::make_unique<SubmissionStore>(path_), budget_, [](const std::string&) {});
     for (const char* name : {"refused", "kept", "refused"})
         writer.Post(whole({"Feedback", "ABCDEF", name, "", "text"}));
