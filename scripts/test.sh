@@ -10,6 +10,11 @@ fuzz_seconds=${SCRIVALA_FUZZ_SECONDS:-20}
 # Unity builds compile each folder's sources in batches: the suite builds twice
 # here, and parsing the Qt headers once per batch instead of once per file halves the time.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+# Each build folder is configured with every option said, not left to its cache:
+# scripts/run.sh builds the editor alone in build/, without tests or benchmarks.
+suite=(-DSCRIVALA_TESTS=ON -DSCRIVALA_GUI=ON -DSCRIVALA_FUZZ=OFF -DSCRIVALA_WERROR=ON "${unity[@]}")
+# A stage that finds no tests fails rather than passes.
+run_tests=(ctest --output-on-failure --no-tests=error -j"$jobs")
 
 bash scripts/install-deps.sh
 
@@ -28,24 +33,30 @@ case "${LC_ALL:-${LANG:-C}}" in
 esac
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVALA_WERROR=ON "${unity[@]}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVALA_SANITIZE=OFF -DSCRIVALA_BENCH=ON "${suite[@]}"
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
+(cd build && "${run_tests[@]}" --timeout 300)
 
 echo "== sanitizer build and test"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIVALA_SANITIZE=ON -DSCRIVALA_BENCH=OFF -DSCRIVALA_WERROR=ON "${unity[@]}"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSCRIVALA_SANITIZE=ON -DSCRIVALA_BENCH=OFF "${suite[@]}"
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j"$jobs" --timeout 600)
+  "${run_tests[@]}" --timeout 600)
 
 echo "== fuzzers"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DSCRIVALA_FUZZ=ON -DSCRIVALA_GUI=OFF -DSCRIVALA_TESTS=OFF -DSCRIVALA_BENCH=OFF
+  -DSCRIVALA_FUZZ=ON -DSCRIVALA_GUI=OFF -DSCRIVALA_TESTS=OFF -DSCRIVALA_BENCH=OFF -DSCRIVALA_SANITIZE=OFF \
+  -DSCRIVALA_WERROR=OFF
 cmake --build build-fuzz -j"$jobs"
 shopt -s nullglob
-for fuzzer in build-fuzz/fuzz/fuzz_*; do
+fuzzers=(build-fuzz/fuzz/fuzz_*)
+if [ ${#fuzzers[@]} -eq 0 ]; then
+  echo "The fuzz build made no fuzzers." >&2
+  exit 1
+fi
+for fuzzer in "${fuzzers[@]}"; do
   name=$(basename "$fuzzer")
   corpus="$root/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)

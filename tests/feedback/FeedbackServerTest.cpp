@@ -1,10 +1,12 @@
 #include "feedback/FeedbackProtocol.h"
+#include "feedback/FileLimit.h"
 #include "feedback/SubmissionStore.h"
 #include "tests/feedback/RawClients.h"
 #include "tests/feedback/Requests.h"
 #include "tests/feedback/ScriptedClient.h"
 #include "tests/feedback/ServerProcess.h"
 #include "tests/feedback/StoredRequests.h"
+#include "tests/support/ChildQProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"
 
@@ -24,6 +26,8 @@
 #include <memory>
 #include <random>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace scrivala {
 namespace {
@@ -74,7 +78,7 @@ protected:
             if (!c->Done())
                 c->Close();
         }
-        if (expectRunning_) {
+        if (expectRunning_ && !IsSkipped()) {
             EXPECT_TRUE(server_.Running()) << "the server died";
             EXPECT_EQ(server_.Stop(), 0);
         }
@@ -92,7 +96,32 @@ protected:
         if (!from.isEmpty())
             clients_.back()->From(QHostAddress(from));
         clients_.back()->Start();
+        EXPECT_EQ(clients_.back()->NoSocket().toStdString(), "");
         return *clients_.back();
+    }
+
+    // The first reason a client of `clients` gave for having no socket; empty when
+    // every one has its socket.
+    static std::string noSocket(const std::vector<std::unique_ptr<ScriptedClient>>& clients)
+    {
+        for (const auto& c : clients) {
+            if (!c->NoSocket().isEmpty())
+                return c->NoSocket().toStdString();
+        }
+        return {};
+    }
+
+    // Why a test of `connections` clients at once cannot run here: the test's
+    // clients and the server's side of them take a descriptor each, in processes
+    // whose limit of open files is raised to the hard limit. Empty when they fit.
+    static std::string tooFewFilesFor(int64_t connections)
+    {
+        if (ConnectionsTheFileLimitAllows() >= connections)
+            return {};
+        rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        return "the hard limit of open files (ulimit -Hn), " + std::to_string(limit.rlim_max) + ", cannot hold "
+            + std::to_string(connections) + " connections beside " + std::to_string(kSpareFiles) + " other files";
     }
 
     std::map<std::string, ReceivedRequest> storedByName() const
@@ -588,6 +617,8 @@ TEST_F(FeedbackServerTest, StoresEveryAcknowledgedRequestOfACrowdWithoutPauses)
 // ended for the load.
 TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
 {
+    if (const std::string why = tooFewFilesFor(2000 + 240); !why.empty())
+        GTEST_SKIP() << why;
     start({QStringLiteral("--shutdown-grace"), QStringLiteral("0.5")});
     std::vector<ScriptedClient::Step> trickle{{0ms, "1Feedback"}};
     for (int i = 0; i < 4; ++i)
@@ -598,6 +629,7 @@ TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
         slow.back()->From(QHostAddress(QStringLiteral("127.0.0.2")));
         slow.back()->Start();
     }
+    ASSERT_EQ(noSocket(slow), "");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::all_of(slow.begin(), slow.end(), [](auto& c) { return c->Connected(); }); }, 30'000));
     EXPECT_TRUE(server_.WaitForLog(QStringLiteral("127.0.0.2 has 512 connections read at once")))
@@ -613,6 +645,7 @@ TEST_F(FeedbackServerTest, ServesEditorsOfOtherAddressesBesideATrickleFromOne)
         one.Start();
         editors.push_back(&one);
     }
+    ASSERT_EQ(noSocket(clients_), "");
     ASSERT_TRUE(waitUntilDone(editors, 20s));
     ASSERT_TRUE(server_.WaitForStored(240)) << server_.Log().right(2000).toStdString();
     // The editors take two seconds to send; nobody waited for a slow connection to end.
@@ -650,6 +683,8 @@ TEST_F(FeedbackServerTest, StoresEveryEditorOfACrowdBeyondItsConnectionsFromFewA
 // are read at once beside them.
 TEST_F(FeedbackServerTest, ServesANewAddressBesideAFloodOfIdleConnections)
 {
+    if (const std::string why = tooFewFilesFor(2000 + 20); !why.empty())
+        GTEST_SKIP() << why;
     start();
     std::vector<std::unique_ptr<ScriptedClient>> idle;
     for (int i = 0; i < 2000; ++i) {
@@ -657,6 +692,7 @@ TEST_F(FeedbackServerTest, ServesANewAddressBesideAFloodOfIdleConnections)
         idle.back()->From(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 20)));
         idle.back()->Start();
     }
+    ASSERT_EQ(noSocket(idle), "");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::all_of(idle.begin(), idle.end(), [](auto& c) { return c->Connected(); }); }, 20'000));
     ASSERT_TRUE(server_.WaitForLog(QStringLiteral("further ones wait their turn"))) << server_.Log().toStdString();
@@ -1337,12 +1373,19 @@ TEST_F(FeedbackServerTest, RefusesADatabaseItCannotWriteAndLeavesItAsItWas)
         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
             | fs::perms::others_exec);
     ASSERT_EQ(test::Reaches(database, R_OK), "");
+    // A copy of the server in the test's own folder: the build may lie where the
+    // server's user cannot enter.
+    const std::string program = test::CopyForOtherUsers(folder, { ServerProcess::Program().toStdString() });
+    ASSERT_EQ(test::Reaches(program, X_OK), "");
 
-    // Started as the server's own user, it serves a second, then ends as when told to.
-    const auto run = [](const std::string& file) {
+    // Started as the server's own user, it serves a second, then ends as when told
+    // to; should the shell be killed, the server goes with it.
+    const auto run = [&program](const std::string& file) {
         return test::RunAsUnprivilegedUser("/bin/sh",
-            { "-c", "\"$0\" --port 0 --database \"$1\" & server=$!; sleep 1; kill $server; wait $server",
-                ServerProcess::Program().toStdString(), file },
+            { "-c",
+                "setpriv --pdeathsig KILL \"$0\" --port 0 --database \"$1\" & server=$!; sleep 1; kill $server; "
+                "wait $server",
+                program, file },
             { "PATH=/usr/bin:/bin" });
     };
     const std::pair<std::string, std::string> refused[] = {
@@ -1426,6 +1469,7 @@ TEST_F(FeedbackServerTest, RefusesBadSettingsAndABusyPort)
 {
     expectRunning_ = false;
     QProcess process;
+    test::EndWithThisProcess(process);
     process.setProgram(ServerProcess::Program());
     QFile settings(server_.Folder() + QStringLiteral("/bad.conf"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));

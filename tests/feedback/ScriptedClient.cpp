@@ -20,6 +20,7 @@ ScriptedClient::ScriptedClient(uint16_t port, std::vector<Step> steps, bool clos
     connect(&socket_, &QTcpSocket::readyRead, this, [this] { arrivals_.append(socket_.readAll()); });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] { done_ = true; });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
+        noteNoSocket();
         if (socket_.state() == QAbstractSocket::UnconnectedState)
             done_ = true;
     });
@@ -36,9 +37,20 @@ std::vector<ScriptedClient::Step> ScriptedClient::Messages(const Submission& req
 
 void ScriptedClient::Start()
 {
-    if (!from_.isNull())
-        socket_.bind(from_);
+    if (!from_.isNull() && !socket_.bind(from_))
+        noteNoSocket();
+    if (!noSocket_.isEmpty()) {
+        done_ = true;
+        return;
+    }
     socket_.connectToHost(QHostAddress::LocalHost, port_);
+    noteNoSocket();
+}
+
+void ScriptedClient::noteNoSocket()
+{
+    if (noSocket_.isEmpty() && !connected_ && socket_.error() == QAbstractSocket::SocketResourceError)
+        noSocket_ = QStringLiteral("a test client could not open its socket: ") + socket_.errorString();
 }
 
 void ScriptedClient::Send(const QByteArray& bytes)

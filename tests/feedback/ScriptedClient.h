@@ -51,9 +51,13 @@ public:
     // Every step has been handed to the connection.
     bool Sent() const { return next_ == steps_.size(); }
     bool ClosedByServer() const { return done_ && !closing_; }
+    // Why the client could not open its socket (the system's limit of open files,
+    // say), in which case it never connects and never sends; empty when it could.
+    const QString& NoSocket() const { return noSocket_; }
 
 private:
     void sendNext();
+    void noteNoSocket();
 
     QTcpSocket socket_;
     uint16_t port_;
@@ -65,6 +69,7 @@ private:
     bool closing_ = false;
     bool done_ = false;
     QList<QByteArray> arrivals_;
+    QString noSocket_;
 };
 
 } // namespace scrivala

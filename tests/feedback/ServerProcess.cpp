@@ -1,6 +1,7 @@
 #include "tests/feedback/ServerProcess.h"
 
 #include "tests/feedback/StoredRequests.h"
+#include "tests/support/ChildQProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +74,7 @@ bool ServerProcess::launch(const QString& program, const QStringList& arguments)
                           + QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
                                         database});
     process_.setWorkingDirectory(folder_.path());
-    process_.setChildProcessModifier(
-        [ignored = hangUpIgnored_] { ::signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL); });
+    test::EndWithThisProcess(process_, [ignored = hangUpIgnored_] { ::signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL); });
     process_.setStandardErrorFile(logPath());
     process_.start();
     return waitUntilListening();

@@ -42,6 +42,7 @@ public:
     // when the system lets no such file system be made.
     bool StartOnSmallDisk(std::size_t bytes, const QStringList& arguments = {});
     uint16_t Port() const { return port_; }
+    qint64 Pid() const { return process_.processId(); }
     bool Running() const { return process_.state() == QProcess::Running; }
     // Ends the server with SIGTERM; returns its exit code, -1 when it crashed or hung.
     int Stop();

@@ -1,5 +1,6 @@
 #include "platform/LibraryTrial.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,8 @@ protected:
     // Whether the process is gone, reaped or not; it may take a moment after a kill.
     static bool gone(const std::string& pidText)
     {
-        const std::string stat = "/proc/" + pidText.substr(0, pidText.find('\n')) + "/stat";
-        for (int i = 0; i < 500; ++i) {
-            const std::string fields = test::TempFolder::Read(stat);
-            const auto close = fields.rfind(')');
-            if (fields.empty() || (close != std::string::npos && fields.substr(close + 2, 1) == "Z"))
-                return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        const pid_t pid = std::stoi(pidText);
+        return test::ProcessGone(pid, test::ProcessStart(pid), 5s);
     }
 
     test::TempFolder folder;

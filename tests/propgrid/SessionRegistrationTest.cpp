@@ -72,9 +72,8 @@ TEST(SessionRegistration, GridIsCreatedWithAReadOnlyConfigurationFolder)
 
     const fs::path program = folder.Path() / "program";
     fs::create_directory(program);
-    fs::copy_file(SCRIVALA_GRID_SESSION_HOST, program / "GridSessionHost");
-    fs::copy_file(test::GridLibrary(), program / "libPlovikProperties.so");
-    fs::copy_file(test::BinDir() + "/" + kLibraryTrialProgramName, program / kLibraryTrialProgramName);
+    const std::string host = test::CopyForOtherUsers(program,
+        {SCRIVALA_GRID_SESSION_HOST, test::GridLibrary(), test::BinDir() + "/" + kLibraryTrialProgramName});
     fs::permissions(program, reachable);
 
     const fs::path work = folder.Path() / "work";
@@ -104,7 +103,6 @@ TEST(SessionRegistration, GridIsCreatedWithAReadOnlyConfigurationFolder)
             fs::permissions(dir, readOnly);
         fs::remove(exchange);
 
-        const std::string host = (program / "GridSessionHost").string();
         const std::string unreachable = test::Reaches(host, X_OK);
         ASSERT_EQ(unreachable, "") << "the test cannot run its program as another user";
 

@@ -1,6 +1,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/LibraryTrial.h"
 #include "platform/PlovikPropertiesTypeLib.h"
+#include "tests/support/ChildQProcess.h"
 #include "tests/support/DamagedLibraries.h"
 #include "tests/support/TempFolder.h"
 
@@ -60,6 +61,7 @@ protected:
     std::string startEditor(bool& finished, int& exitCode) const
     {
         QProcess editor;
+        test::EndWithThisProcess(editor);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder.File("config")));

@@ -12,6 +12,7 @@
 #include "scene/modPropCreateObject.h"
 #include "shell/modSceneCommands.h"
 #include "tests/mapview/MapWindowFixture.h"
+#include "tests/support/ChildQProcess.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Unprivileged.h"
 
@@ -125,12 +126,9 @@ protected:
     // program that tries it in `folder`, which is then its program folder.
     static std::string CopyPeer(const fs::path& folder)
     {
-        fs::copy_file(SCRIVALA_EDITOR_PEER, folder / "EditorPeer", fs::copy_options::overwrite_existing);
-        fs::copy_file(std::string(std::getenv("SCRIVALA_BIN_DIR")) + "/libPlovikProperties.so",
-            folder / "libPlovikProperties.so", fs::copy_options::overwrite_existing);
-        fs::copy_file(std::string(std::getenv("SCRIVALA_BIN_DIR")) + "/" + kLibraryTrialProgramName,
-            folder / kLibraryTrialProgramName, fs::copy_options::overwrite_existing);
-        return (folder / "EditorPeer").string();
+        const std::string bin = std::getenv("SCRIVALA_BIN_DIR");
+        return test::CopyForOtherUsers(folder,
+            { SCRIVALA_EDITOR_PEER, bin + "/libPlovikProperties.so", bin + "/" + kLibraryTrialProgramName });
     }
 
     // Folders the unprivileged user may enter and read.
@@ -281,6 +279,7 @@ TEST_F(ExchangeFile, TwoEditorsStartedFromOneProgramFolderKeepToTheirOwnObjects)
 
     const std::string portico = current.Write("portico.txt", "CreateObject pos=-5;-6 dir=1 type=Portico run=4\r\n");
     QProcess other;
+    test::EndWithThisProcess(other);
     other.setProgram(QString::fromStdString(CopyPeer(program.Path())));
     other.setArguments({ QString::fromStdString("scene:" + portico), QStringLiteral("show:1"), QStringLiteral("print"),
         QStringLiteral("wait") });
@@ -492,6 +491,7 @@ TEST_F(ExchangeFile, OnAFullDiskUpdateObjectKeepsWhatTheGridCouldNotRecord)
         if (::geteuid() != 0)
             unshare << QStringLiteral("--map-root-user");
         QProcess editor;
+        test::EndWithThisProcess(editor);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(disk.string()));
         editor.setProcessEnvironment(env);

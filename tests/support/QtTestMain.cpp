@@ -1,3 +1,5 @@
+#include "tests/support/TestProcess.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -7,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    scrivala::test::RunTestsUnderWarden();
     setenv("SCRIVALA_SOURCE_DIR", SCRIVALA_SOURCE_DIR_DEFAULT, 0);
     setenv("SCRIVALA_BIN_DIR", SCRIVALA_BIN_DIR_DEFAULT, 0);
     // Widget tests run headless and must never touch the user's own settings.

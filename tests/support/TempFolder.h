@@ -22,19 +22,7 @@ public:
             throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
         path_ = pattern;
     }
-    ~TempFolder()
-    {
-        // A test may have left folders read-only; the owner takes them back,
-        // each before it is entered.
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (std::error_code ignored; it->is_directory(ignored) && !it->is_symlink(ignored))
-                std::filesystem::permissions(
-                    it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(path_, ec);
-    }
+    ~TempFolder() { Remove(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -47,6 +35,20 @@ public:
         const std::string file = File(name);
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
+    }
+
+    // Removes `folder` with everything in it. A test may have left folders
+    // read-only; the owner takes them back, each before it is entered.
+    static void Remove(const std::filesystem::path& folder)
+    {
+        std::error_code ec;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (std::error_code ignored; it->is_directory(ignored) && !it->is_symlink(ignored))
+                std::filesystem::permissions(
+                    it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(folder, ec);
     }
 
     static std::string Read(const std::string& file)

@@ -18,11 +18,18 @@
 //
 // Whatever the child is to reach must be reachable by nobody: a test opens up its
 // own temporary folder (chmod), never anything else, and can ask Reaches first.
+// A program of the build is run from a copy in that folder (CopyForOtherUsers):
+// the build folder may lie where others cannot enter.
+//
+// Every child ends with the test process (EndWithParent).
+
+#include "tests/support/TestProcess.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +211,7 @@ inline ChildOutcome InForkedChild(const std::function<std::string()>& fn, bool d
         outcome.failure = std::string("pipe: ") + std::strerror(errno);
         return outcome;
     }
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         outcome.failure = std::string("fork: ") + std::strerror(errno);
@@ -215,9 +223,11 @@ inline ChildOutcome InForkedChild(const std::function<std::string()>& fn, bool d
         ::close(fds[0]);
         // The first byte tells a value ('V') from a failure ('F').
         const detail::DropStep step = drop ? detail::DropPrivileges(options.groups) : detail::DropStep::None;
+        const int dropError = errno;
+        EndWithParent(parent);
         std::string report;
         if (step != detail::DropStep::None) {
-            report = "F" + detail::Describe({step, errno});
+            report = "F" + detail::Describe({step, dropError});
         } else {
             try {
                 report = "V" + fn();
@@ -303,6 +313,7 @@ inline ChildOutcome RunAsUnprivilegedUser(
         ::close(output[1]);
         return outcome;
     }
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         outcome.failure = std::string("fork: ") + std::strerror(errno);
@@ -317,6 +328,7 @@ inline ChildOutcome RunAsUnprivilegedUser(
         if (null >= 0)
             ::dup2(null, STDIN_FILENO);
         detail::StepReport report { detail::DropPrivileges(), errno };
+        EndWithParent(parent);
         if (report.step == detail::DropStep::None) {
             ::execve(program.c_str(), argv.data(), envp.data());
             report = { detail::DropStep::Exec, errno };
@@ -343,6 +355,23 @@ inline ChildOutcome RunAsUnprivilegedUser(
         outcome.ran = true;
     }
     return outcome;
+}
+
+// Copies `files` into `folder`, each under its own name, readable and runnable by
+// everyone: a program folder of the test's making, from which the unprivileged
+// user runs a program of the build wherever the build lies. Returns the path of
+// the first copy.
+inline std::string CopyForOtherUsers(const std::filesystem::path& folder, const std::vector<std::string>& files)
+{
+    namespace fs = std::filesystem;
+    for (const std::string& file : files) {
+        const fs::path copy = folder / fs::path(file).filename();
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                | fs::perms::others_exec);
+    }
+    return (folder / fs::path(files.front()).filename()).string();
 }
 
 // Empty when the unprivileged user can reach `path` with `mode` (access() bits:
