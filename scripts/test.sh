@@ -60,10 +60,14 @@ for fuzzer in "${fuzzers[@]}"; do
   name=$(basename "$fuzzer")
   corpus="$root/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
+  # Fuzzers that write files do so in a temporary folder of their own, which
+  # goes with the run: a fuzzer stopped at its time leaves its files behind.
+  scratch=$(mktemp -d)
   seeds=()
   [ -d "$corpus" ] && seeds=("$corpus")
   echo "-- $name for ${fuzz_seconds}s"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 12
-  rm -rf "$work"
+  TMPDIR="$scratch" "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 \
+    | tail -n 12
+  rm -rf "$work" "$scratch"
 done
 echo "== all tests passed"

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,9 @@ void check(bool condition)
 const std::string& scratchFolder()
 {
     static const std::string path = [] {
-        char name[] = "/tmp/scrivala-fuzz-applyprops-XXXXXX";
-        check(::mkdtemp(name) != nullptr);
-        return std::string(name);
+        std::string name = (std::filesystem::temp_directory_path() / "scrivala-fuzz-applyprops-XXXXXX").string();
+        check(::mkdtemp(name.data()) != nullptr);
+        return name;
     }();
     return path;
 }

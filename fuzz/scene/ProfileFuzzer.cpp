@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,11 @@ void check(bool condition)
 const std::string& scratchFile()
 {
     static const std::string path = [] {
-        char name[] = "/tmp/scrivala-fuzz-profile-XXXXXX";
-        const int fd = ::mkstemp(name);
+        std::string name = (std::filesystem::temp_directory_path() / "scrivala-fuzz-profile-XXXXXX").string();
+        const int fd = ::mkstemp(name.data());
         check(fd >= 0);
         ::close(fd);
-        return std::string(name);
+        return name;
     }();
     return path;
 }
