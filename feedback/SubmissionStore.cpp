@@ -45,10 +45,10 @@ struct AddedColumn {
     const char* definition;
 };
 constexpr AddedColumn kAddedColumns[] = {
-    { "cut", "cut INTEGER NOT NULL DEFAULT 0" },
-    { "possibly_cut", "possibly_cut INTEGER NOT NULL DEFAULT 0" },
-    { "split", "split INTEGER NOT NULL DEFAULT 1" },
-    { "unsplit", "unsplit TEXT NOT NULL DEFAULT ''" },
+    {"cut", "cut INTEGER NOT NULL DEFAULT 0"},
+    {"possibly_cut", "possibly_cut INTEGER NOT NULL DEFAULT 0"},
+    {"split", "split INTEGER NOT NULL DEFAULT 1"},
+    {"unsplit", "unsplit TEXT NOT NULL DEFAULT ''"},
 };
 
 constexpr const char* kInsert = "INSERT INTO submissions (type, program_id, name, email, message, cut, "

@@ -28,7 +28,8 @@ public:
     // tables are in neither layout is another program's: it is refused before
     // anything is written to it. Another writer's lock is waited for up to
     // `busyTimeout`. Throws StoreError.
-    explicit SubmissionStore(const std::string& path, std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
+    explicit SubmissionStore(const std::string& path,
+                             std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
     ~SubmissionStore();
     SubmissionStore(const SubmissionStore&) = delete;
     SubmissionStore& operator=(const SubmissionStore&) = delete;

@@ -14,7 +14,8 @@ std::string column(sqlite3_stmt* row, int index)
 }
 
 // Runs `select` and hands each row to `take`.
-template <typename Take> void query(const std::string& path, const char* select, Take take)
+template <typename Take>
+void query(const std::string& path, const char* select, Take take)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -51,17 +52,17 @@ std::vector<ReceivedRequest> StoredRows(const std::string& path)
 {
     std::vector<ReceivedRequest> rows;
     query(path,
-        "SELECT type, program_id, name, email, message, cut, possibly_cut, split, unsplit FROM submissions "
-        "ORDER BY id",
-        [&](sqlite3_stmt* select) {
-            ReceivedRequest& row = rows.emplace_back();
-            for (int16_t k = 1; k <= kMessageCount; ++k)
-                row.fields.Field(k) = column(select, k - 1);
-            row.cut = sqlite3_column_int(select, 5) != 0;
-            row.possiblyCut = sqlite3_column_int(select, 6) != 0;
-            row.split = sqlite3_column_int(select, 7) != 0;
-            row.unsplit = column(select, 8);
-        });
+          "SELECT type, program_id, name, email, message, cut, possibly_cut, split, unsplit FROM submissions "
+          "ORDER BY id",
+          [&](sqlite3_stmt* select) {
+              ReceivedRequest& row = rows.emplace_back();
+              for (int16_t k = 1; k <= kMessageCount; ++k)
+                  row.fields.Field(k) = column(select, k - 1);
+              row.cut = sqlite3_column_int(select, 5) != 0;
+              row.possiblyCut = sqlite3_column_int(select, 6) != 0;
+              row.split = sqlite3_column_int(select, 7) != 0;
+              row.unsplit = column(select, 8);
+          });
     return rows;
 }
 
@@ -69,7 +70,7 @@ std::size_t StoredCount(const std::string& path)
 {
     std::size_t count = 0;
     query(path, "SELECT count(*) FROM submissions",
-        [&](sqlite3_stmt* select) { count = static_cast<std::size_t>(sqlite3_column_int64(select, 0)); });
+          [&](sqlite3_stmt* select) { count = static_cast<std::size_t>(sqlite3_column_int64(select, 0)); });
     return count;
 }
 

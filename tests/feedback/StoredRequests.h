@@ -26,7 +26,7 @@ std::vector<std::vector<std::string>> QueryStored(const std::string& path, const
 std::string ExecuteSql(const std::string& path, const char* sql);
 
 // A database written before the marks existed: the table of the first layout and
-// one row in it, FirstLayoutRow.
+// one row in it, kFirstLayoutRow.
 inline constexpr const char* kFirstLayoutDatabase = R"(
     CREATE TABLE submissions (
         id         INTEGER PRIMARY KEY,
